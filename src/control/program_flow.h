@@ -1,0 +1,26 @@
+#pragma once
+
+#include "control/program_state.h"
+
+namespace kelbra {
+
+// The steps of one execution; each step's function returns the next one.
+enum class Step {
+  NewRun,
+  PathQuestion,
+  DataTest,
+  DataNotFound,
+  DataPathKeyWait,
+  IndexQuestion,
+  IndexBuild,
+  MainMenu,
+  EndOfRunQuestion,
+  KeepEraseQuestion,
+  ProgramEnd,
+};
+
+// Runs the program from its start to its end; returns the exit status.
+// EndOfInput is left to the caller.
+int runProgram(ProgramState& state);
+
+}  // namespace kelbra

@@ -1,0 +1,71 @@
+#include "paf/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kelbra {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number's characters with blanks taken out, up to where it cannot go on.
+std::string numberPrefix(std::string_view text) {
+  std::string number;
+  bool digits = false, point = false;
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  skipBlanks();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  for (skipBlanks(); i < text.size(); skipBlanks()) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    number += c;
+    ++i;
+  }
+  if (!digits) return "";
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+    while (j < text.size() && isDigit(text[j])) exponent += text[j++];
+    if (isDigit(exponent.back())) number += exponent;
+  }
+  return number;
+}
+
+}  // namespace
+
+double numericValue(std::string_view text) {
+  const std::string number = numberPrefix(text);
+  if (number.empty()) return 0;
+  const double value = std::strtod(number.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
+
+std::string numberText(double value) {
+  const char* sign = value < 0 ? "-" : " ";
+  const double magnitude = std::fabs(value);
+  char digits[64];
+  if (magnitude == std::floor(magnitude) && magnitude < 1e16) {
+    std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+  } else {
+    std::snprintf(digits, sizeof digits, "%.16g", magnitude);
+  }
+  return sign + std::string(digits);
+}
+
+std::string digitsOf(double value) { return numberText(value).substr(1); }
+
+std::string printedNumber(double value) { return numberText(value) + " "; }
+
+}  // namespace kelbra

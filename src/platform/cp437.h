@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelbra {
+
+// The Unicode character a code page 437 byte shows as on the screen. Control codes
+// map to their glyphs (code 1 is a smiling face), so no byte is ever a control.
+char32_t cp437ToUnicode(std::uint8_t byte);
+// The code page 437 byte of a Unicode character, or '?' where there is none.
+std::uint8_t unicodeToCp437(char32_t character);
+// Code page 437 text as UTF-8.
+std::string cp437ToUtf8(std::string_view bytes);
+void appendUtf8(std::string& out, char32_t character);
+
+}  // namespace kelbra

@@ -1,0 +1,101 @@
+#include "platform/host_path.h"
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "platform/failure.h"
+
+namespace kelbra {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> splitParts(std::string_view name) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '\\' || name[i] == '/') {
+      if (i > start) parts.push_back(name.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+fs::path matchPart(const fs::path& folder, std::string_view part) {
+  std::error_code error;
+  const fs::path exact = folder / fs::path(std::string(part));
+  if (part == "." || part == ".." || fs::exists(fs::symlink_status(exact, error))) return exact;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
+       !error && it != end; it.increment(error)) {
+    const std::string entry = it->path().filename().string();
+    if (sameIgnoringCase(entry, part)) return folder / entry;
+  }
+  return exact;
+}
+
+}  // namespace
+
+fs::path hostPath(std::string_view dosName) {
+  fs::path path;
+  if (!dosName.empty() && (dosName.front() == '\\' || dosName.front() == '/')) path = "/";
+  for (std::string_view part : splitParts(dosName)) path = matchPart(path, part);
+  return path;
+}
+
+FileState probeFile(std::string_view dosName) {
+  const fs::path path = hostPath(dosName);
+  std::error_code error;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, error)) return FileState::FolderMissing;
+  const auto status = fs::status(path, error);
+  if (error || !fs::exists(status)) return FileState::Missing;
+  if (fs::is_directory(status)) return FileState::FolderMissing;
+  const auto size = fs::file_size(path, error);
+  if (error) return FileState::FolderMissing;
+  return size == 0 ? FileState::Empty : FileState::Present;
+}
+
+void deleteFile(std::string_view dosName) {
+  if (dosName.empty()) throw Failure(kBadFileName);
+  std::error_code error;
+  fs::remove(hostPath(dosName), error);
+  if (error) throw Failure(failureCodeOf(error.value()));
+}
+
+int failureCodeOf(int errnoValue) {
+  switch (errnoValue) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return kDiskFull;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kPermissionDenied;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return kBadFileName;
+    case EISDIR:
+      return kPathAccessError;
+    default:
+      return kDeviceIoError;
+  }
+}
+
+}  // namespace kelbra

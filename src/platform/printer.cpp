@@ -1,0 +1,83 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/failure.h"
+#include "platform/host_path.h"
+
+extern char** environ;
+
+namespace kelbra {
+
+namespace {
+bool isPipe(const std::string& destination) { return !destination.empty() && destination[0] == '|'; }
+}  // namespace
+
+DevicePrinter::DevicePrinter(std::string destination) : destination_(std::move(destination)) {}
+
+DevicePrinter::~DevicePrinter() { closeQuietly(); }
+
+void DevicePrinter::open() {
+  if (!isPipe(destination_)) {
+    do {
+      fd_ = ::open(hostPath(destination_).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) throw Failure(kDeviceFault);
+    return;
+  }
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(kDeviceFault);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  const std::string command = destination_.substr(1);
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t pid = -1;
+  const int spawned =
+      posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[0]);
+  if (spawned != 0) {
+    ::close(ends[1]);
+    throw Failure(kDeviceFault);
+  }
+  fd_ = ends[1];
+  child_ = pid;
+}
+
+void DevicePrinter::send(std::string_view bytes) {
+  if (fd_ < 0) open();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw Failure(kDeviceFault);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void DevicePrinter::close() {
+  if (fd_ < 0) return;
+  ::close(std::exchange(fd_, -1));
+  if (child_ < 0) return;
+  const pid_t child = std::exchange(child_, -1);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure(kDeviceFault);
+}
+
+void DevicePrinter::closeQuietly() {
+  try {
+    close();
+  } catch (const Failure&) {
+  }
+}
+
+}  // namespace kelbra

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_handle.h"
+
+namespace kelbra {
+
+// A record number as the program holds it (a real number) turned into a whole
+// record position: the nearest whole number, halfway going to the even one.
+// Throws Failure(kBadRecordNumber) below 1.
+std::uint64_t recordPosition(double recordNumber);
+
+// A PAF data file: opened read-only, read once and served from memory, so the
+// user's database is never touched and record reads cost no system call.
+class PafFile {
+ public:
+  PafFile(std::string_view dosName, std::size_t recordLength);
+
+  std::size_t recordLength() const { return recordLength_; }
+  std::uint64_t recordCount() const { return bytes_.size() / recordLength_; }
+  // Fills out (recordLength bytes) with the record; bytes beyond the end read as 0.
+  void read(double recordNumber, std::span<std::uint8_t> out) const;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::size_t recordLength_;
+};
+
+// The descent index: 12-byte records read and written through buffers. Writes
+// past the buffer go to disk at once in blocks, so a full disk shows at the write.
+class IndexFile {
+ public:
+  static constexpr std::size_t kRecordLength = 12;
+  using Record = std::array<std::uint8_t, kRecordLength>;
+
+  // Opens the file for reading and writing, creating it when it is missing.
+  explicit IndexFile(std::string_view dosName);
+  IndexFile(IndexFile&&) noexcept = default;
+  IndexFile& operator=(IndexFile&&) noexcept = default;
+  ~IndexFile();
+
+  std::uint64_t recordCount() const { return length() / kRecordLength; }
+  std::uint64_t length() const;
+  Record read(double recordNumber);
+  void write(double recordNumber, const Record& record);
+  // Writes what the buffer holds; throws Failure when the disk refuses it.
+  void flush();
+  // Flushes and closes; a failure while closing loses nothing more than the disk refused.
+  void close();
+
+ private:
+  static constexpr std::size_t kBufferRecords = 8192;
+  bool inPending(std::uint64_t position) const;
+  void loadBlockAround(std::uint64_t position);
+
+  FileHandle file_;
+  std::uint64_t fileLength_ = 0;              // bytes on disk
+  std::uint64_t pendingFirst_ = 0;            // position of pending_[0]
+  std::vector<std::uint8_t> pending_;         // records written, not yet on disk
+  std::uint64_t cacheFirst_ = 0;              // position of cache_[0]
+  std::vector<std::uint8_t> cache_;           // records read from disk
+};
+
+}  // namespace kelbra

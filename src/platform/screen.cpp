@@ -1,0 +1,116 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+
+namespace kelbra {
+
+namespace {
+Screen::Row blankRow() {
+  Screen::Row row;
+  row.fill(Cell{});
+  return row;
+}
+}  // namespace
+
+Screen::Screen() { clear(); }
+
+void Screen::clear() {
+  rows_.fill(blankRow());
+  top_ = 0;
+  row_ = 1;
+  column_ = 1;
+  wrapped_ = false;
+  ++version_;
+}
+
+void Screen::locate(int row, int column) {
+  row_ = std::clamp(row, 1, kRows);
+  column_ = std::clamp(column, 1, kColumns);
+  wrapped_ = false;
+  ++version_;
+}
+
+void Screen::atColumn(int column) {
+  column = std::clamp(column, 1, kColumns);
+  if (column_ > column) newLine();
+  column_ = column;
+  wrapped_ = false;
+  ++version_;
+}
+
+void Screen::write(std::string_view bytes) {
+  for (char c : bytes) putByte(static_cast<std::uint8_t>(c));
+  ++version_;
+}
+
+void Screen::writeIn(std::string_view bytes, Colour colour) {
+  colour_ = colour;
+  write(bytes);
+  colour_ = Colour::Normal;
+}
+
+void Screen::writeMarked(std::string_view markup) {
+  while (!markup.empty()) {
+    const auto open = markup.find('{');
+    writeIn(markup.substr(0, open), Colour::Normal);
+    if (open == std::string_view::npos) return;
+    const auto close = markup.find('}', open);
+    writeIn(markup.substr(open + 1, close - open - 1), Colour::Highlight);
+    if (close == std::string_view::npos) return;
+    markup.remove_prefix(close + 1);
+  }
+}
+
+void Screen::endLine() {
+  if (!wrapped_) newLine();
+  wrapped_ = false;
+  ++version_;
+}
+
+void Screen::backspace(int leftmostColumn) {
+  if (column_ <= leftmostColumn && !wrapped_) return;
+  if (wrapped_) {
+    wrapped_ = false;
+    row_ = std::max(1, row_ - 1);
+    column_ = kColumns;
+  } else {
+    --column_;
+  }
+  rowAt(row_)[column_ - 1] = Cell{' ', colour_, Colour::Black};
+  ++version_;
+}
+
+const Cell& Screen::cell(int row, int column) const {
+  return rowCells(row)[std::clamp(column, 1, kColumns) - 1];
+}
+
+const Screen::Row& Screen::rowCells(int row) const {
+  return rows_[(top_ + std::clamp(row, 1, kRows) - 1) % kRows];
+}
+
+Screen::Row& Screen::rowAt(int row) { return rows_[(top_ + row - 1) % kRows]; }
+
+void Screen::newLine() {
+  column_ = 1;
+  if (row_ < kRows) {
+    ++row_;
+    return;
+  }
+  if (scrollListener_) scrollListener_(rowAt(1));
+  rows_[top_] = blankRow();
+  top_ = (top_ + 1) % kRows;
+  ++scrolled_;
+}
+
+void Screen::putByte(std::uint8_t byte) {
+  wrapped_ = false;
+  rowAt(row_)[column_ - 1] = Cell{byte, colour_, Colour::Black};
+  if (column_ < kColumns) {
+    ++column_;
+    return;
+  }
+  newLine();
+  wrapped_ = true;
+}
+
+}  // namespace kelbra

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kelbra {
+
+enum class Colour : std::uint8_t { Black = 0, Normal = 7, Highlight = 15 };
+
+struct Cell {
+  std::uint8_t ch = ' ';  // code page 437 byte
+  Colour fg = Colour::Normal;
+  Colour bg = Colour::Black;
+  bool operator==(const Cell&) const = default;
+};
+
+// The 80x25 text screen every part draws on. Rows and columns count from 1.
+// Writing wraps at column 80 and scrolls at row 25, as the DOS console did.
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  using Row = std::array<Cell, kColumns>;
+
+  Screen();
+
+  void clear();
+  void locate(int row, int column);
+  // Text begins at column c of the current line; a new line is begun first when the
+  // cursor already stands beyond c.
+  void atColumn(int column);
+  void write(std::string_view bytes);
+  void writeIn(std::string_view bytes, Colour colour);
+  // Writes normal text in which {...} marks highlighted pieces; colour ends normal.
+  void writeMarked(std::string_view markup);
+  // One end of line, as an empty PRINT: after a text that ended in column 80 it
+  // adds no empty row.
+  void endLine();
+  void setColour(Colour fg) { colour_ = fg; }
+  // Erases the character before the cursor on the current row (line editing).
+  void backspace(int leftmostColumn);
+
+  Colour colour() const { return colour_; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+  const Cell& cell(int row, int column) const;
+  const Row& rowCells(int row) const;
+  // Counts every change, so a backend can tell whether a repaint is due.
+  std::uint64_t version() const { return version_; }
+  std::uint64_t scrolledRows() const { return scrolled_; }
+  // Called with each row as it scrolls off the top.
+  void onScrollOff(std::function<void(const Row&)> listener) { scrollListener_ = std::move(listener); }
+
+ private:
+  Row& rowAt(int row);
+  void newLine();
+  void putByte(std::uint8_t byte);
+
+  std::array<Row, kRows> rows_{};
+  int top_ = 0;  // rows_ is a ring: screen row 1 is rows_[top_]
+  int row_ = 1;
+  int column_ = 1;
+  bool wrapped_ = false;  // the last text ended in column 80
+  Colour colour_ = Colour::Normal;
+  std::uint64_t version_ = 0;
+  std::uint64_t scrolled_ = 0;
+  std::function<void(const Row&)> scrollListener_;
+};
+
+}  // namespace kelbra

@@ -1,0 +1,193 @@
+#include "support/paf_builder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace kelbra::testing {
+
+namespace {
+
+void putInt16(std::uint8_t* at, int value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  at[0] = static_cast<std::uint8_t>(bits & 0xFF);
+  at[1] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+void putText(std::uint8_t* at, std::size_t width, std::string_view text) {
+  for (std::size_t i = 0; i < width; ++i) at[i] = i < text.size() ? text[i] : ' ';
+}
+
+std::string treeKey(std::string_view text) {
+  std::string key(text);
+  while (key.size() > 1 && (static_cast<unsigned char>(key.back()) < 33 ||
+                            static_cast<unsigned char>(key.back()) > 127)) {
+    key.pop_back();
+  }
+  for (char& c : key) {
+    if (static_cast<unsigned char>(c) > 90) c = static_cast<char>(c - 32);
+  }
+  return key;
+}
+
+struct Links {
+  int lower = 0, higher = 0;
+};
+
+// Links the name numbers of `sorted` as a balanced tree; returns its head.
+int linkBalanced(const std::vector<int>& sorted, std::size_t first, std::size_t last,
+                 std::map<int, Links>& links) {
+  if (first >= last) return 0;
+  const std::size_t middle = first + (last - first) / 2;
+  const int head = sorted[middle];
+  links[head].lower = linkBalanced(sorted, first, middle, links);
+  links[head].higher = linkBalanced(sorted, middle + 1, last, links);
+  return head;
+}
+
+}  // namespace
+
+DateBytes packDate(int year, int month, int day, int qualifier, int offset) {
+  const std::uint32_t v = (static_cast<std::uint32_t>(year & 0xFFF) << 20) |
+                          (static_cast<std::uint32_t>(month & 0x1F) << 15) |
+                          (static_cast<std::uint32_t>(day & 0x1F) << 10) |
+                          (static_cast<std::uint32_t>(qualifier & 3) << 8) |
+                          static_cast<std::uint32_t>(offset & 0xFF);
+  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+int PafBuilder::name(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto found = nameNumbers_.find(std::string(text));
+  if (found != nameNumbers_.end()) return found->second;
+  return newName(text);
+}
+
+int PafBuilder::newName(std::string_view text) {
+  names_.emplace_back(text);
+  const int number = static_cast<int>(names_.size()) + 1;
+  nameNumbers_.emplace(std::string(text), number);
+  return number;
+}
+
+int PafBuilder::person(const Person& p) {
+  IndividualBytes record{};
+  putInt16(&record[0], name(p.surname));
+  putInt16(&record[2], name(p.given1));
+  putInt16(&record[4], name(p.given2));
+  record[10] = static_cast<std::uint8_t>(p.sex);
+  std::copy(p.birth.begin(), p.birth.end(), record.begin() + 11);
+  putInt16(&record[15], name(p.birthPlace.level1));
+  putInt16(&record[17], name(p.birthPlace.level2));
+  putInt16(&record[19], name(p.birthPlace.level3));
+  std::copy(p.death.begin(), p.death.end(), record.begin() + 35);
+  putInt16(&record[39], name(p.deathPlace.level1));
+  putInt16(&record[41], name(p.deathPlace.level2));
+  putInt16(&record[43], name(p.deathPlace.level3));
+  individuals_.push_back(record);
+  return static_cast<int>(individuals_.size());
+}
+
+int PafBuilder::marriage(int husbandRin, int wifeRin, DateBytes date, const Place& place) {
+  MarriageBytes record{};
+  putInt16(&record[0], husbandRin);
+  putInt16(&record[2], wifeRin);
+  std::copy(date.begin(), date.end(), record.begin() + 6);
+  putInt16(&record[10], name(place.level1));
+  putInt16(&record[12], name(place.level2));
+  putInt16(&record[14], name(place.level3));
+  marriages_.push_back(record);
+  const int number = static_cast<int>(marriages_.size());
+  for (int rin : {husbandRin, wifeRin}) {
+    if (rin >= 1 && rin <= personCount()) {
+      auto& partner = individual(rin);
+      if (partner[76] == 0 && partner[77] == 0) putInt16(&partner[76], number);
+    }
+  }
+  return number;
+}
+
+void PafBuilder::parents(int childRin, int marriageNumber) {
+  putInt16(&individual(childRin)[78], marriageNumber);
+}
+
+PafBuilder::IndividualBytes& PafBuilder::individual(int rin) {
+  if (rin < 1 || rin > personCount()) throw std::out_of_range("no such RIN in the fixture");
+  return individuals_[rin - 1];
+}
+
+PafBuilder::MarriageBytes& PafBuilder::marriageRecord(int marriageNumber) {
+  if (marriageNumber < 1 || marriageNumber > static_cast<int>(marriages_.size())) {
+    throw std::out_of_range("no such marriage in the fixture");
+  }
+  return marriages_[marriageNumber - 1];
+}
+
+void PafBuilder::setInt16(IndividualBytes& record, int position, int value) {
+  putInt16(&record[position - 1], value);
+}
+
+std::vector<std::uint8_t> PafBuilder::individualsFile() const {
+  std::vector<std::uint8_t> bytes(92, ' ');
+  char count[16];
+  std::snprintf(count, sizeof count, "%10d", personCount());
+  putText(&bytes[1], 10, highestRinText_.value_or(count));
+  for (const auto& record : individuals_) bytes.insert(bytes.end(), record.begin(), record.end());
+  return bytes;
+}
+
+std::vector<std::uint8_t> PafBuilder::marriagesFile() const {
+  std::vector<std::uint8_t> bytes(28, 0);
+  for (const auto& record : marriages_) bytes.insert(bytes.end(), record.begin(), record.end());
+  return bytes;
+}
+
+std::vector<std::uint8_t> PafBuilder::namesFile() const {
+  const int rootNumber = 1;
+  std::vector<int> before, after;
+  for (int number = 2; number < static_cast<int>(names_.size()) + 2; ++number) {
+    (treeKey(names_[number - 2]) > "NAME" ? after : before).push_back(number);
+  }
+  auto byKey = [&](int a, int b) {
+    return treeKey(names_[a - 2]) < treeKey(names_[b - 2]) ||
+           (treeKey(names_[a - 2]) == treeKey(names_[b - 2]) && a < b);
+  };
+  std::sort(before.begin(), before.end(), byKey);
+  std::sort(after.begin(), after.end(), byKey);
+  std::map<int, Links> links;
+  links[rootNumber].lower = linkBalanced(before, 0, before.size(), links);
+  links[rootNumber].higher = linkBalanced(after, 0, after.size(), links);
+  for (const auto& [number, pair] : nameLinks_) links[number] = {pair.first, pair.second};
+
+  const int records = static_cast<int>(names_.size()) + 2;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records) * 21, ' ');
+  putText(&bytes[1], 20, namesHeaderText_.value_or(std::to_string(names_.size() + 1)));
+  for (int number = 1; number < records; ++number) {
+    std::uint8_t* record = &bytes[static_cast<std::size_t>(number) * 21];
+    const std::string text = number == rootNumber ? "NAME" : names_[number - 2];
+    putText(record + 2, 17, text);
+    const auto custom = nameBytes_.find(number);
+    if (custom != nameBytes_.end()) putText(record + 2, 17, custom->second);
+    putInt16(record, links[number].lower);
+    putInt16(record + 19, links[number].higher);
+  }
+  return bytes;
+}
+
+void PafBuilder::writeTo(const std::filesystem::path& folder, FileNames fileNames) const {
+  const bool upper = fileNames == FileNames::Upper;
+  std::filesystem::create_directories(folder);
+  writeFile(folder / (upper ? "INDIV2.DAT" : "indiv2.dat"), individualsFile());
+  writeFile(folder / (upper ? "MARR2.DAT" : "marr2.dat"), marriagesFile());
+  writeFile(folder / (upper ? "NAME2.DAT" : "name2.dat"), namesFile());
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace kelbra::testing
