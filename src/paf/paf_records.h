@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "paf/byte_fields.h"
+#include "platform/record_file.h"
+
+namespace kelbra {
+
+// An INDIV2.DAT record (RIN r is record r + 1). Fields not read are kept, not named.
+struct IndividualRecord {
+  static constexpr std::size_t kLength = 92;
+  std::array<std::uint8_t, kLength> bytes{};
+
+  int surname() const { return int16At(bytes, 1); }
+  int firstGivenName() const { return int16At(bytes, 3); }
+  int secondGivenName() const { return int16At(bytes, 5); }
+  char sex() const { return static_cast<char>(bytes[10]); }
+  DateBytes birthDate() const { return dateAt(bytes, 12); }
+  // Place levels 1 to 3.
+  int birthPlace(int level) const { return int16At(bytes, 16 + 2 * (level - 1)); }
+  DateBytes secondDate() const { return dateAt(bytes, 24); }
+  DateBytes deathDate() const { return dateAt(bytes, 36); }
+  int deathPlace(int level) const { return int16At(bytes, 40 + 2 * (level - 1)); }
+  // Only a value above 0 is a marriage.
+  int ownMarriage() const { return int16At(bytes, 77); }
+  // 0 means no parents recorded.
+  int parentsMarriage() const { return int16At(bytes, 79); }
+
+  // Record numbers of the name records, the addition made in 16-bit signed
+  // arithmetic as the database's own tools do (32767 + 1 is -32768).
+  double surnameRecord() const { return plusOne(surname()); }
+  double firstGivenNameRecord() const { return plusOne(firstGivenName()); }
+  double secondGivenNameRecord() const { return plusOne(secondGivenName()); }
+
+ private:
+  static double plusOne(int value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value + 1));
+  }
+};
+
+// A MARR2.DAT record (marriage m is record m + 1).
+struct MarriageRecord {
+  static constexpr std::size_t kLength = 28;
+  std::array<std::uint8_t, kLength> bytes{};
+
+  // RINs made unsigned, so that RINs up to 65535 are followed; 0 means none.
+  int husbandRin() const { return uint16At(bytes, 1); }
+  int wifeRin() const { return uint16At(bytes, 3); }
+  DateBytes date() const { return dateAt(bytes, 7); }
+  int place(int level) const { return int16At(bytes, 11 + 2 * (level - 1)); }
+};
+
+// A NAME2.DAT record (name number k is record k + 1); also a node of the name tree.
+struct NameRecord {
+  static constexpr std::size_t kLength = 21;
+  std::array<std::uint8_t, kLength> bytes{};
+
+  int lowerLink() const { return int16At(bytes, 1); }
+  std::string text() const { return textAt(bytes, 3, 17); }
+  int higherLink() const { return int16At(bytes, 20); }
+};
+
+IndividualRecord readIndividual(const PafFile& file, double recordNumber);
+MarriageRecord readMarriage(const PafFile& file, double recordNumber);
+NameRecord readName(const PafFile& file, double recordNumber);
+
+// The highest RIN in use: the numeric value of bytes 2-11 of the header record.
+double highestRinOf(const PafFile& individuals);
+
+}  // namespace kelbra
