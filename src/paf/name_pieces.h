@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/record_file.h"
+
+namespace kelbra {
+
+// Removes trailing blanks, control codes and codes above 127; a single remaining
+// character is never removed, so a text of blanks becomes one blank.
+std::string trailingTrim(std::string_view text);
+
+// Every character above "Z" (90) is lowered by 32: letters fold to upper case,
+// "_" becomes "?", "{" becomes "[" and codes above 127 move down as well.
+std::string upperCased(std::string_view text);
+
+// A name piece from the 17 text bytes of a names record: a text that reads as a
+// number above zero is empty, anything else is trimmed.
+std::string pieceFromText(std::string_view text);
+
+// The piece of name number n (record n + 1 of the names file).
+std::string fetchPiece(const PafFile& names, int nameNumber);
+
+// The surname as the charts print it: upper case, or eight underscores when the
+// piece is missing, a single blank, or begins with "UNKNOWN" or " UNKNOWN".
+std::string chartSurname(std::string_view surnamePiece);
+
+struct GivenNameFragments {
+  std::string first;   // ", " and the first given name, or empty
+  std::string second;  // the second given name after " " or ", ", or empty
+};
+GivenNameFragments givenNameFragments(std::string_view firstPiece, std::string_view secondPiece);
+
+// "SMITH, John William": surname first, as the Ahnentafel chart prints it.
+std::string invertedName(std::string_view surname, const GivenNameFragments& fragments);
+// "John William SMITH": given names first; both separating blanks always stand.
+std::string naturalName(std::string_view surname, const GivenNameFragments& fragments);
+
+}  // namespace kelbra

@@ -1,0 +1,40 @@
+#include "paf/packed_date.h"
+
+#include <array>
+
+namespace kelbra {
+
+namespace {
+
+constexpr int kLastYearShown = 1991;
+
+constexpr std::array<const char*, 13> kMonths = {"",     " Jan", " Feb", " Mar", " Apr",
+                                                 " May", " Jun", " Jul", " Aug", " Sep",
+                                                 " Oct", " Nov", " Dec"};
+constexpr std::array<const char*, 4> kQualifiers = {" Bef ", " Abt ", "", " Aft "};
+
+// Months 13 to 31 name no month: they are shown like month 0, without a name.
+std::string monthText(int month) { return month < 13 ? kMonths[month] : ""; }
+
+}  // namespace
+
+PackedDate decodePackedDate(const DateBytes& b) {
+  const std::uint32_t v = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
+                          (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
+  return PackedDate{static_cast<int>(v >> 20), static_cast<int>((v >> 15) & 0x1F),
+                    static_cast<int>((v >> 10) & 0x1F), static_cast<int>((v >> 8) & 0x3),
+                    static_cast<int>(v & 0xFF)};
+}
+
+std::string formatPafDate(const DateBytes& bytes) {
+  const PackedDate date = decodePackedDate(bytes);
+  if (date.year == 0 || date.year > kLastYearShown) return "";
+  std::string text = kQualifiers[date.qualifier];
+  if (date.day != 0) text += " " + std::to_string(date.day);
+  text += monthText(date.month);
+  text += " " + std::to_string(date.year);
+  if (date.offset != 0) text += "/" + std::to_string(date.year + date.offset);
+  return text;
+}
+
+}  // namespace kelbra

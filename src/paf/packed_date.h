@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "paf/byte_fields.h"
+
+namespace kelbra {
+
+// The fields of a packed date, read big-endian from its four stored bytes.
+struct PackedDate {
+  int year = 0;       // 0: no date
+  int month = 0;      // 0: no month; 1-12
+  int day = 0;        // 0: no day
+  int qualifier = 2;  // 0 before, 1 about, 2 exact, 3 after
+  int offset = 0;     // second year = year + offset; 0: none
+};
+
+PackedDate decodePackedDate(const DateBytes& bytes);
+
+// The date text: empty, or beginning with a blank (" Abt  12 Jun 1850/1851").
+// Years 0 and above 1991 give the empty text.
+std::string formatPafDate(const DateBytes& bytes);
+
+}  // namespace kelbra
