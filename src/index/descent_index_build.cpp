@@ -1,0 +1,181 @@
+#include "index/descent_index_build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "index/index_entry.h"
+#include "paf/number_text.h"
+#include "paf/paf_records.h"
+#include "platform/host_path.h"
+
+namespace kelbra {
+
+namespace {
+
+// Keeps every Ahnentafel number below 2^53, where a double holds it exactly.
+constexpr double kMostGenerationsAboveBase = 52;
+constexpr std::string_view kSpinner = "-\\|/";
+
+constexpr int kSeedWrite = 1080;
+constexpr int kFatherWrite = 1212;
+constexpr int kMotherWrite = 1280;
+
+struct BuildRequest {
+  double baseRin = 1;
+  double generationLimit = 0;  // generations above the base individual
+};
+
+BuildRequest askForRequest(ProgramState& state) {
+  state.at(1000);
+  Screen& screen = state.screen();
+  screen.endLine();
+  screen.endLine();
+  screen.atColumn(15);
+  screen.writeMarked("Enter base {RIN}  <ENTER> IF 1 : ");
+  const std::string base = state.console.readLine();
+  screen.endLine();
+  screen.atColumn(15);
+  screen.write("Enter Number of Generations ");
+  const double generations = numericValue(state.console.readLine());
+  return {base.empty() ? 1 : numericValue(base),
+          std::min(generations - 1, kMostGenerationsAboveBase)};
+}
+
+enum class Expansion { Done, BuildEnds };
+
+class IndexBuilder {
+ public:
+  IndexBuilder(ProgramState& state, const BuildRequest& request)
+      : state_(state),
+        index_(state.channels.index.value()),
+        individuals_(state.channels.individuals.value()),
+        marriages_(state.channels.marriages.value()),
+        baseRin_(request.baseRin),
+        numberLimit_(std::pow(2.0, request.generationLimit)) {}
+
+  void run() {
+    showProgressScreen();
+    writeSeed();
+    while (runPass() && startNextPass()) {
+    }
+    finish();
+  }
+
+ private:
+  void showProgressScreen() {
+    Screen& screen = state_.screen();
+    screen.clear();
+    screen.locate(1, 30);
+    screen.write("***** STANDBY *****");
+    screen.endLine();
+    state_.at(1020);
+    screen.locate(3, 30);
+    screen.write("Creating Index File");
+    screen.endLine();
+    spinnerPosition_ = 0;
+  }
+
+  void writeSeed() {
+    writeRecord(kSeedWrite, 1, baseRin_);
+    first_ = last_ = 1;
+  }
+
+  // Expands the records first_ to last_; false when an expansion ended the build.
+  bool runPass() {
+    for (std::uint64_t i = first_; i <= last_; ++i) {
+      state_.at(1100);
+      if (expand(readIndexEntry(index_, static_cast<double>(i))) == Expansion::BuildEnds) {
+        return false;
+      }
+      if (i % 10 == 0) turnSpinner();
+    }
+    return true;
+  }
+
+  // The next pass expands what this one wrote; false when it wrote nothing.
+  bool startNextPass() {
+    state_.at(1110);
+    first_ = last_ + 1;
+    last_ = index_.recordCount();
+    return first_ <= last_;
+  }
+
+  // Records come in increasing number, so the first one at the limit means that
+  // every record still waiting is at it too. Only the base record can hold RIN 0.
+  Expansion expand(const IndexEntry& entry) {
+    state_.at(1200);
+    if (numberLimit_ <= entry.number || entry.rin == 0) return Expansion::BuildEnds;
+    const double fatherNumber = 2 * entry.number;
+    state_.at(1202);
+    const int parents = readIndividual(individuals_, entry.rin + 1).parentsMarriage();
+    state_.at(1204);
+    if (parents == 0) return Expansion::Done;
+    state_.at(1205);
+    const MarriageRecord marriage = readMarriage(marriages_, parents + 1.0);
+    state_.at(1206);
+    if (const int father = marriage.husbandRin(); father != 0) {
+      writeRecord(kFatherWrite, fatherNumber, father);
+    }
+    state_.at(kMotherWrite);
+    if (const int mother = marriage.wifeRin(); mother != 0) {
+      writeRecord(kMotherWrite, fatherNumber + 1, mother);
+    }
+    state_.at(1340);
+    return Expansion::Done;
+  }
+
+  void writeRecord(int location, double number, double rin) {
+    state_.at(location);
+    lastWriteLocation_ = location;
+    index_.write(static_cast<double>(writePosition_), encodeIndexEntry({number, rin}));
+    ++writePosition_;
+  }
+
+  void turnSpinner() {
+    Screen& screen = state_.screen();
+    screen.locate(6, 38);
+    screen.write(kSpinner.substr(spinnerPosition_, 1));
+    screen.endLine();
+    spinnerPosition_ = (spinnerPosition_ + 1) % kSpinner.size();
+  }
+
+  // The records still buffered go to disk here; a disk that refuses them fails at
+  // the write step that last wrote, and keeps the records it could take.
+  void finish() {
+    state_.at(lastWriteLocation_);
+    state_.channels.closeIndex();
+  }
+
+  ProgramState& state_;
+  IndexFile& index_;
+  const PafFile& individuals_;
+  const PafFile& marriages_;
+  const double baseRin_;
+  const double numberLimit_;  // 2 raised to the generation limit
+  std::uint64_t writePosition_ = 1;
+  std::uint64_t first_ = 1;  // the records the current pass expands
+  std::uint64_t last_ = 1;
+  std::size_t spinnerPosition_ = 0;
+  int lastWriteLocation_ = kSeedWrite;
+};
+
+}  // namespace
+
+void openBuildFiles(ProgramState& state) {
+  Channels& channels = state.channels;
+  channels.individuals.emplace(state.individualsName, IndividualRecord::kLength);
+  channels.marriages.emplace(state.marriagesName, MarriageRecord::kLength);
+  channels.closeIndex();
+  deleteFile(state.indexName);
+  channels.index.emplace(state.indexName);
+}
+
+void buildDescentIndex(ProgramState& state) {
+  const BuildRequest request = askForRequest(state);
+  IndexBuilder(state, request).run();
+}
+
+}  // namespace kelbra
