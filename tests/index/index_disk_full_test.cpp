@@ -1,0 +1,158 @@
+// A disk that fills up while the index is built, played by a child process whose
+// files may not grow beyond a limit (RLIMIT_FSIZE, with SIGXFSZ ignored so that a
+// write beyond it fails instead of killing the process).
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/scenario.h"
+#include "support/screen_grid.h"
+
+namespace kelbra {
+namespace {
+
+using testing::PafBuilder;
+using testing::renderScreen;
+using testing::Scenario;
+
+struct ChildReport {
+  bool exitedCleanly = false;
+  std::string text;  // the run's status and screens, as the child wrote them
+};
+
+void writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::string readAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+// Runs the scenario in a child whose files may grow to `limit` bytes. The child
+// reports the run's status, the script left over, the screen at `promptWait` and
+// the last screen; an alarm ends a child that hangs.
+ChildReport runOnAFullDisk(Scenario& s, rlim_t limit, std::size_t promptWait) {
+  s.writePaf();
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    ::alarm(30);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    const int status = s.run();
+    writeAll(pipeFds[1], "status " + std::to_string(status) + ", left " +
+                             std::to_string(s.console.pending()) + "\n" +
+                             renderScreen(s.console.screenAtWait(promptWait)) +
+                             renderScreen(s.console.screen()));
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  ChildReport report;
+  report.text = readAll(pipeFds[0]);
+  ::close(pipeFds[0]);
+  int waitStatus = 0;
+  ::waitpid(child, &waitStatus, 0);
+  report.exitedCleanly = WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0;
+  return report;
+}
+
+std::vector<std::uint8_t> bytesOf(const std::vector<IndexEntry>& entries) {
+  std::vector<std::uint8_t> bytes;
+  for (const IndexEntry& entry : entries) {
+    const IndexFile::Record record = encodeIndexEntry(entry);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+// A grid as renderScreen gives it: every one of the 25 rows.
+std::string allRows(std::string rows) {
+  for (auto n = std::count(rows.begin(), rows.end(), '\n'); n < Screen::kRows; ++n) rows += "|\n";
+  return rows;
+}
+
+// The screen at the first prompt and the last screen, after one Retry.
+std::string screensAfterTheFailure(const std::string& spinnerRow, const std::string& location) {
+  std::string shown =
+      "                             ***** STANDBY *****|\n"
+      "|\n"
+      "                             Creating Index File|\n";
+  if (!spinnerRow.empty()) shown += "|\n|\n" + spinnerRow + "|\n";
+  const std::string report =
+      "|\n"
+      "Unknown Error Encountered.  Program Terminating.|\n"
+      "|\n"
+      "Enter <{A}>bort, or <{R}>etry|\n";
+  shown += location + report;
+  const std::string retried = shown + " 7010" + report;
+  return allRows(shown + "^|\n") + allRows(retried + "^|\n");
+}
+
+TEST(IndexBuildOnAFullDisk, EndsAtTheWriteStepAndKeepsTheRecordsTheDiskTook) {
+  const struct {
+    const char* name;
+    std::function<void(PafBuilder&)> family;
+    const char* generations;
+    std::vector<IndexEntry> fullIndex;
+    rlim_t limit;
+    std::string spinnerRow;
+    std::string location;
+  } cases[] = {
+      {"the disk fills while the buffer goes out during the build (record 8192, a father)",
+       [](PafBuilder& paf) { testing::addPedigreeCollapse(paf, 14); }, "14",
+       testing::completeTreeEntries(14, testing::pedigreeCollapseRin), 50005,
+       "                                     -", " 1212"},
+      {"the disk fills when the last records go out at the end (the last write, a mother)",
+       [](PafBuilder& paf) { testing::addCompleteTree(paf, 4); }, "4",
+       testing::completeTreeEntries(4, [](double n) { return n; }), 100, "", " 1280"},
+      {"nothing fits, not even the base record",
+       [](PafBuilder& paf) { testing::addCompleteTree(paf, 1); },
+       "3",
+       {{1, 1}},
+       0,
+       "",
+       " 1080"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s;
+    c.family(s.paf);
+    s.answersForNewIndex("", c.generations);
+    s.console.keys("r").keys("a");
+    const ChildReport report = runOnAFullDisk(s, c.limit, 4);
+    ASSERT_TRUE(report.exitedCleanly) << report.text;
+    EXPECT_EQ(report.text, "status 0, left 0\n" + screensAfterTheFailure(c.spinnerRow, c.location));
+    std::vector<std::uint8_t> kept = bytesOf(c.fullIndex);
+    kept.resize(c.limit);
+    EXPECT_EQ(s.fileBytes("kelbra.idx"), kept);
+  }
+}
+
+}  // namespace
+}  // namespace kelbra
