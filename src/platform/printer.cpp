@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,12 +17,16 @@ extern char** environ;
 namespace kelbra {
 
 namespace {
-bool isPipe(const std::string& destination) { return !destination.empty() && destination[0] == '|'; }
+bool isPipe(const std::string& destination) {
+  return !destination.empty() && destination[0] == '|';
+}
 }  // namespace
 
 DevicePrinter::DevicePrinter(std::string destination) : destination_(std::move(destination)) {}
 
-DevicePrinter::~DevicePrinter() { closeQuietly(); }
+DevicePrinter::~DevicePrinter() {
+  closeQuietly();
+}
 
 void DevicePrinter::open() {
   if (!isPipe(destination_)) {
@@ -36,11 +41,21 @@ void DevicePrinter::open() {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // kelbra ignores SIGPIPE and SIGXFSZ; the command gets the usual behaviour back.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   const std::string command = destination_.substr(1);
   const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
   pid_t pid = -1;
   const int spawned =
-      posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+      posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[0]);
   if (spawned != 0) {
@@ -57,7 +72,11 @@ void DevicePrinter::send(std::string_view bytes) {
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Failure(kDeviceFault);
+    if (n <= 0) {
+      // Closed, so that a Retry opens the printer (or starts the command) afresh.
+      closeQuietly();
+      throw Failure(kDeviceFault);
+    }
     done += static_cast<std::size_t>(n);
   }
 }

@@ -16,8 +16,7 @@ std::uint64_t recordPosition(double recordNumber) {
   return static_cast<std::uint64_t>(whole);
 }
 
-PafFile::PafFile(std::string_view dosName, std::size_t recordLength)
-    : recordLength_(recordLength) {
+PafFile::PafFile(std::string_view dosName, std::size_t recordLength) : recordLength_(recordLength) {
   if (dosName.empty()) throw Failure(kBadFileName);
   FileHandle file(hostPath(dosName), FileHandle::Mode::ReadOnly);
   bytes_.resize(file.size());
@@ -71,7 +70,8 @@ IndexFile::Record IndexFile::read(double recordNumber) {
     loadBlockAround(position);
   }
   const std::uint64_t at = (position - cacheFirst_) * kRecordLength;
-  if (at + kRecordLength <= cache_.size()) std::memcpy(record.data(), cache_.data() + at, kRecordLength);
+  if (at + kRecordLength <= cache_.size())
+    std::memcpy(record.data(), cache_.data() + at, kRecordLength);
   return record;
 }
 
@@ -82,9 +82,9 @@ void IndexFile::loadBlockAround(std::uint64_t position) {
 }
 
 void IndexFile::write(double recordNumber, const Record& record) {
-  const std::uint64_t position = recordNumber < 1 ? 0 : recordPosition(recordNumber);
-  if (position == 0) throw Failure(kBadRecordNumber);
-  const bool follows = !pending_.empty() && position == pendingFirst_ + pending_.size() / kRecordLength;
+  const std::uint64_t position = recordPosition(recordNumber);
+  const bool follows =
+      !pending_.empty() && position == pendingFirst_ + pending_.size() / kRecordLength;
   if (inPending(position)) {
     std::memcpy(pending_.data() + (position - pendingFirst_) * kRecordLength, record.data(),
                 kRecordLength);

@@ -12,7 +12,9 @@ Screen::Row blankRow() {
 }
 }  // namespace
 
-Screen::Screen() { clear(); }
+Screen::Screen() {
+  clear();
+}
 
 void Screen::clear() {
   rows_.fill(blankRow());
@@ -20,14 +22,14 @@ void Screen::clear() {
   row_ = 1;
   column_ = 1;
   wrapped_ = false;
-  ++version_;
+  changed();
 }
 
 void Screen::locate(int row, int column) {
   row_ = std::clamp(row, 1, kRows);
   column_ = std::clamp(column, 1, kColumns);
   wrapped_ = false;
-  ++version_;
+  changed();
 }
 
 void Screen::atColumn(int column) {
@@ -35,12 +37,12 @@ void Screen::atColumn(int column) {
   if (column_ > column) newLine();
   column_ = column;
   wrapped_ = false;
-  ++version_;
+  changed();
 }
 
 void Screen::write(std::string_view bytes) {
   for (char c : bytes) putByte(static_cast<std::uint8_t>(c));
-  ++version_;
+  changed();
 }
 
 void Screen::writeIn(std::string_view bytes, Colour colour) {
@@ -64,20 +66,21 @@ void Screen::writeMarked(std::string_view markup) {
 void Screen::endLine() {
   if (!wrapped_) newLine();
   wrapped_ = false;
-  ++version_;
+  changed();
 }
 
 void Screen::backspace(int leftmostColumn) {
   if (column_ <= leftmostColumn && !wrapped_) return;
-  if (wrapped_) {
+  if (wrapped_ || column_ == 1) {
+    if (row_ == 1) return;
     wrapped_ = false;
-    row_ = std::max(1, row_ - 1);
+    --row_;
     column_ = kColumns;
   } else {
     --column_;
   }
   rowAt(row_)[column_ - 1] = Cell{' ', colour_, Colour::Black};
-  ++version_;
+  changed();
 }
 
 const Cell& Screen::cell(int row, int column) const {
@@ -88,7 +91,14 @@ const Screen::Row& Screen::rowCells(int row) const {
   return rows_[(top_ + std::clamp(row, 1, kRows) - 1) % kRows];
 }
 
-Screen::Row& Screen::rowAt(int row) { return rows_[(top_ + row - 1) % kRows]; }
+void Screen::changed() {
+  ++version_;
+  if (activityListener_ && version_ % kActivityStride == 0) activityListener_();
+}
+
+Screen::Row& Screen::rowAt(int row) {
+  return rows_[(top_ + row - 1) % kRows];
+}
 
 void Screen::newLine() {
   column_ = 1;

@@ -40,7 +40,9 @@ class Screen {
   // adds no empty row.
   void endLine();
   void setColour(Colour fg) { colour_ = fg; }
-  // Erases the character before the cursor on the current row (line editing).
+  // Erases the character before the cursor (line editing), never left of
+  // leftmostColumn on the cursor's row; with 0 it goes on from column 1 to the end
+  // of the row above, for an answer that wrapped.
   void backspace(int leftmostColumn);
 
   Colour colour() const { return colour_; }
@@ -52,12 +54,19 @@ class Screen {
   std::uint64_t version() const { return version_; }
   std::uint64_t scrolledRows() const { return scrolled_; }
   // Called with each row as it scrolls off the top.
-  void onScrollOff(std::function<void(const Row&)> listener) { scrollListener_ = std::move(listener); }
+  void onScrollOff(std::function<void(const Row&)> listener) {
+    scrollListener_ = std::move(listener);
+  }
+  // Called once every kActivityStride changes, so a backend can push a frame while
+  // output runs without looking at a clock for every character.
+  static constexpr std::uint64_t kActivityStride = 64;
+  void onActivity(std::function<void()> listener) { activityListener_ = std::move(listener); }
 
  private:
   Row& rowAt(int row);
   void newLine();
   void putByte(std::uint8_t byte);
+  void changed();
 
   std::array<Row, kRows> rows_{};
   int top_ = 0;  // rows_ is a ring: screen row 1 is rows_[top_]
@@ -68,6 +77,7 @@ class Screen {
   std::uint64_t version_ = 0;
   std::uint64_t scrolled_ = 0;
   std::function<void(const Row&)> scrollListener_;
+  std::function<void()> activityListener_;
 };
 
 }  // namespace kelbra

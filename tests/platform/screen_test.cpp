@@ -36,8 +36,8 @@ TEST(Screen, TextEndingInColumn80LeavesNoEmptyRowAtTheEndOfLine) {
   screen.endLine();
   screen.endLine();
   screen.write(std::string(81, 'c'));
-  EXPECT_TRUE(screenMatches(screen, std::string(80, 'a') + "|\nb|\n|\n" + std::string(80, 'c') +
-                                        "|\nc^|\n"));
+  EXPECT_TRUE(screenMatches(
+      screen, std::string(80, 'a') + "|\nb|\n|\n" + std::string(80, 'c') + "|\nc^|\n"));
 }
 
 TEST(Screen, WritingBelowRow25ScrollsAndReportsTheRowThatLeaves) {
@@ -61,6 +61,33 @@ TEST(Screen, MarkedTextHighlightsTheBracedPiecesAndEndsInNormalColour) {
   screen.writeMarked("Press <{R}>e-enter or <{Q}>uit");
   EXPECT_EQ(screen.colour(), Colour::Normal);
   EXPECT_TRUE(screenMatches(screen, "Press <{R}>e-enter or <{Q}>uit^|\n"));
+}
+
+TEST(Screen, BackspaceFromColumnOneGoesOnToTheRowAboveOnlyWhenAllowed) {
+  Screen screen;
+  screen.locate(3, 1);
+  screen.write("abc");
+  screen.locate(4, 1);
+  screen.backspace(1);  // the start of the answer: nothing to erase
+  EXPECT_EQ(screen.row(), 4);
+  screen.backspace(0);
+  EXPECT_EQ(screen.row(), 3);
+  EXPECT_EQ(screen.column(), 80);
+  screen.locate(1, 1);
+  screen.backspace(0);  // nothing above row 1
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), 1);
+}
+
+TEST(Screen, TellsItsActivityListenerOnceEveryStrideOfChanges) {
+  Screen screen;
+  int calls = 0;
+  screen.onActivity([&] { ++calls; });
+  const std::uint64_t start = screen.version();
+  for (int i = 0; i < 1000; ++i) screen.write("x");
+  const std::uint64_t changes = screen.version() - start;
+  EXPECT_EQ(changes, 1000u);
+  EXPECT_NEAR(calls, static_cast<double>(changes / Screen::kActivityStride), 1);
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+#include "platform/stream_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/cp437.h"
+#include "platform/failure.h"
+
+namespace kelbra {
+
+namespace {
+
+constexpr std::size_t kFlushAt = 64 * 1024;
+
+// A row as text: its glyphs in UTF-8 with the blanks on the right left out.
+std::string plainText(const Screen::Row& row) {
+  std::size_t end = row.size();
+  while (end > 0 && cp437ToUnicode(row[end - 1].ch) == U' ') --end;
+  std::string text;
+  for (std::size_t i = 0; i < end; ++i) appendUtf8(text, cp437ToUnicode(row[i].ch));
+  return text;
+}
+
+// Length of the UTF-8 sequence that begins bytes, 0 when it is not one.
+std::size_t utf8SequenceLength(std::string_view bytes, char32_t& character) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    character = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    character = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    character = lead & 0x07;
+  }
+  if (length == 0 || bytes.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    character = (character << 6) | (next & 0x3F);
+  }
+  const bool overlong = (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
+  const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+  return overlong || surrogate || character > 0x10FFFF ? 0 : length;
+}
+
+// A typed answer as code page 437: UTF-8 sequences become their characters, and
+// bytes that are not UTF-8 are taken as code page 437 already.
+std::string answerBytes(std::string_view typed) {
+  std::string bytes;
+  while (!typed.empty()) {
+    char32_t character = 0;
+    const std::size_t length = utf8SequenceLength(typed, character);
+    bytes += length == 0 ? typed[0] : static_cast<char>(unicodeToCp437(character));
+    typed.remove_prefix(length == 0 ? 1 : length);
+  }
+  return bytes;
+}
+
+bool waitUntilReadable(int fd) {
+  pollfd watch{fd, POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&watch, 1, -1);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+}  // namespace
+
+bool StreamConsole::ByteInput::fill() {
+  while (!ended_) {
+    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+      position_ = 0;
+      length_ = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // A non-blocking input (inherited from the caller) is waited on, not spun on.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReadable(fd_)) continue;
+    ended_ = true;
+  }
+  return false;
+}
+
+std::optional<std::uint8_t> StreamConsole::ByteInput::peek() {
+  if (position_ == length_ && !fill()) return std::nullopt;
+  return buffer_[position_];
+}
+
+std::optional<std::uint8_t> StreamConsole::ByteInput::next() {
+  const auto byte = peek();
+  if (byte) ++position_;
+  return byte;
+}
+
+void StreamConsole::Transcript::append(std::string_view text) {
+  if (broken_) return;
+  buffer_.append(text);
+  if (buffer_.size() >= kFlushAt) flush();
+}
+
+void StreamConsole::Transcript::rowLeft(const Screen::Row& row) {
+  std::string text = plainText(row);
+  scrolledSinceShown_ = true;
+  // A row written with the last screen is not written again as it leaves.
+  if (shownLeft_ < shown_.size() && shown_[shownLeft_] == text) {
+    ++shownLeft_;
+    return;
+  }
+  shownLeft_ = shown_.size();
+  text += '\n';
+  append(text);
+}
+
+void StreamConsole::Transcript::showScreen(const Screen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= Screen::kRows; ++row) rows.push_back(plainText(screen.rowCells(row)));
+  if (rows == shown_ && !scrolledSinceShown_) return;
+  std::size_t used = rows.size();
+  while (used > 0 && rows[used - 1].empty()) --used;
+  std::string text;
+  for (std::size_t i = 0; i < used; ++i) text += rows[i] + '\n';
+  text += kSeparator;
+  text += '\n';
+  append(text);
+  shown_ = std::move(rows);
+  shownLeft_ = 0;
+  scrolledSinceShown_ = false;
+}
+
+void StreamConsole::Transcript::flush() {
+  std::size_t done = 0;
+  while (!broken_ && done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd watch{fd_, POLLOUT, 0};
+      ::poll(&watch, 1, -1);
+      continue;
+    }
+    if (n <= 0) broken_ = true;  // the screen is a view: the program goes on without it
+    done += n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+  buffer_.clear();
+}
+
+StreamConsole::StreamConsole(int inputFd, int outputFd) : input_(inputFd), transcript_(outputFd) {
+  screen_.onScrollOff([this](const Screen::Row& row) { transcript_.rowLeft(row); });
+}
+
+StreamConsole::~StreamConsole() {
+  present();
+  screen_.onScrollOff(nullptr);
+}
+
+void StreamConsole::present() {
+  transcript_.showScreen(screen_);
+  transcript_.flush();
+}
+
+void StreamConsole::skipLineEndAfterKey() {
+  if (!afterKey_) return;
+  afterKey_ = false;
+  if (input_.peek() == '\r') input_.next();
+  if (input_.peek() == '\n') input_.next();
+}
+
+Key StreamConsole::readKey() {
+  present();
+  skipLineEndAfterKey();
+  const auto byte = input_.next();
+  if (!byte) throw EndOfInput();
+  afterKey_ = true;
+  return Key::of(*byte);
+}
+
+std::string StreamConsole::readLine() {
+  present();
+  skipLineEndAfterKey();
+  std::string typed;
+  bool ended = false;
+  while (const auto byte = input_.next()) {
+    ended = *byte == '\n';
+    if (ended) break;
+    typed += static_cast<char>(*byte);
+  }
+  if (!ended && typed.empty()) throw EndOfInput();
+  if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+  std::string answer = answerBytes(typed);
+  screen_.write(answer);
+  screen_.endLine();
+  return answer;
+}
+
+}  // namespace kelbra

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace kelbra {
+
+// The console when standard input is not a terminal (a file, a pipe, a script).
+// Keys and lines are read from input bytes: a key is one byte, a line runs up to
+// "\n" with a "\r" before it dropped, and one line end right after a key is
+// skipped, so an answer file may hold one answer per line. A line that decodes
+// as UTF-8 is turned into code page 437; other bytes are taken as they are. At
+// the end of input every wait throws EndOfInput.
+//
+// What the screen shows is written to the output as plain UTF-8 text without any
+// escape sequence: a row that scrolls off the top is written as it leaves, and at
+// every input wait and at the end the current screen is written (rows trimmed on
+// the right, empty rows at the bottom left out) followed by kSeparator, whenever
+// it changed since it was last written.
+class StreamConsole : public Console {
+ public:
+  static constexpr std::string_view kSeparator =
+      "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~";
+
+  // Reads from inputFd and writes to outputFd; neither is closed here.
+  StreamConsole(int inputFd, int outputFd);
+  ~StreamConsole() override;
+  StreamConsole(const StreamConsole&) = delete;
+  StreamConsole& operator=(const StreamConsole&) = delete;
+
+  Key readKey() override;
+  std::string readLine() override;
+  // Writes the current screen when it changed and pushes all output out.
+  void present() override;
+
+ private:
+  // Input bytes through a buffer, one read call per buffer full.
+  class ByteInput {
+   public:
+    explicit ByteInput(int fd) : fd_(fd) {}
+    std::optional<std::uint8_t> peek();
+    std::optional<std::uint8_t> next();
+
+   private:
+    bool fill();
+    int fd_;
+    std::array<std::uint8_t, 64 * 1024> buffer_{};
+    std::size_t position_ = 0;
+    std::size_t length_ = 0;
+    bool ended_ = false;
+  };
+
+  // The plain text record of the screen.
+  class Transcript {
+   public:
+    explicit Transcript(int fd) : fd_(fd) {}
+    void rowLeft(const Screen::Row& row);
+    void showScreen(const Screen& screen);
+    void flush();
+
+   private:
+    void append(std::string_view text);
+    int fd_;
+    std::string buffer_;
+    bool broken_ = false;             // the reader has gone: output is dropped
+    std::vector<std::string> shown_;  // the rows of the screen last written
+    std::size_t shownLeft_ = 0;       // how many of them have since scrolled off
+    bool scrolledSinceShown_ = false;
+  };
+
+  void skipLineEndAfterKey();
+
+  ByteInput input_;
+  Transcript transcript_;
+  bool afterKey_ = false;
+};
+
+}  // namespace kelbra

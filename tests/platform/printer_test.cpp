@@ -1,0 +1,97 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <string>
+
+#include "platform/failure.h"
+#include "temp_folder.h"
+
+namespace kelbra {
+namespace {
+
+using testing::readText;
+using testing::TempFolder;
+using testing::writeText;
+
+const std::string kChartBytes = std::string("\x1b@\x1b:line one\r\n\0\xb3\r\n\x0c", 20);
+
+// As in kelbra itself: a command that stops reading makes a write fail, not a signal.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() : previous_(std::signal(SIGPIPE, SIG_IGN)) {}
+  ~SigpipeIgnored() { std::signal(SIGPIPE, previous_); }
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  void (*previous_)(int);
+};
+
+// Sends the bytes and closes; the fault code of whichever step failed, else 0.
+int printAndClose(Printer& printer, const std::string& bytes) {
+  try {
+    printer.send(bytes);
+    printer.close();
+  } catch (const Failure& failure) {
+    return failure.code;
+  }
+  return 0;
+}
+
+TEST(DevicePrinter, ACommandReceivesTheExactBytes) {
+  TempFolder folder;
+  DevicePrinter printer("|cat > '" + (folder / "out.prn") + "'");
+  EXPECT_EQ(printAndClose(printer, kChartBytes), 0);
+  EXPECT_EQ(readText(folder.path() / "out.prn"), kChartBytes);
+}
+
+TEST(DevicePrinter, AFileGetsTheBytesAppended) {
+  TempFolder folder;
+  writeText(folder.path() / "printout.prn", "before|");
+  DevicePrinter printer(folder / "PRINTOUT.PRN");
+  EXPECT_EQ(printAndClose(printer, kChartBytes), 0);
+  EXPECT_EQ(readText(folder.path() / "printout.prn"), "before|" + kChartBytes);
+}
+
+TEST(DevicePrinter, APrinterThatCannotTakeTheBytesIsADeviceFault) {
+  const SigpipeIgnored sigpipeIgnored;
+  TempFolder folder;
+  for (const std::string& destination :
+       {folder / "no folder/printout.prn", std::string("/dev/full"), std::string("|false"),
+        std::string("|exit 3"), std::string("|kill -9 $$")}) {
+    DevicePrinter printer(destination);
+    EXPECT_EQ(printAndClose(printer, kChartBytes), kDeviceFault) << destination;
+  }
+}
+
+TEST(DevicePrinter, RetryAfterAFaultOpensThePrinterAfresh) {
+  TempFolder folder;
+  DevicePrinter printer(folder / "later/printout.prn");
+  EXPECT_EQ(printAndClose(printer, "lost"), kDeviceFault);
+  std::filesystem::create_directory(folder.path() / "later");
+  EXPECT_EQ(printAndClose(printer, "kept"), 0);
+  EXPECT_EQ(readText(folder.path() / "later/printout.prn"), "kept");
+}
+
+// kelbra ignores SIGPIPE for itself; a printer command must not inherit that.
+TEST(DevicePrinter, TheCommandGetsTheDefaultActionForSIGPIPEBack) {
+  TempFolder folder;
+  {
+    const SigpipeIgnored sigpipeIgnored;
+    DevicePrinter printer("|cat >/dev/null; grep '^SigIgn:' /proc/self/status > '" +
+                          (folder / "status") + "'");
+    EXPECT_EQ(printAndClose(printer, "x"), 0);
+  }
+  std::istringstream status(readText(folder.path() / "status"));
+  std::string label;
+  unsigned long long ignored = ~0ull;
+  status >> label >> std::hex >> ignored;
+  EXPECT_EQ(label, "SigIgn:");
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << std::hex << ignored;
+}
+
+}  // namespace
+}  // namespace kelbra

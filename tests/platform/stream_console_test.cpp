@@ -1,0 +1,161 @@
+#include "platform/stream_console.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "temp_folder.h"
+
+namespace kelbra {
+namespace {
+
+using testing::readText;
+using testing::TempFolder;
+using testing::writeText;
+
+// A stream console reading the given bytes from a file and writing to another.
+class StreamConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { output_ = ::open((folder_ / "out").c_str(), O_WRONLY | O_CREAT, 0600); }
+  void TearDown() override {
+    closeConsole();
+    ::close(output_);
+  }
+  void closeConsole() {
+    console_.reset();
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+  }
+
+  StreamConsole& consoleReading(std::string_view bytes) {
+    writeText(folder_.path() / "in", bytes);
+    input_ = ::open((folder_ / "in").c_str(), O_RDONLY);
+    console_ = std::make_unique<StreamConsole>(input_, output_);
+    return *console_;
+  }
+  std::string output() const { return readText(folder_.path() / "out"); }
+
+  // Runs the waits spelled in ops ('k' a key, 'l' a line) and tells what each gave.
+  std::vector<std::string> answers(std::string_view bytes, std::string_view ops) {
+    StreamConsole& console = consoleReading(bytes);
+    std::vector<std::string> got;
+    try {
+      for (char op : ops) {
+        got.push_back(op == 'k' ? std::string(1, static_cast<char>(*console.readKey().ch))
+                                : "[" + console.readLine() + "]");
+      }
+    } catch (const EndOfInput&) {
+      got.push_back("end");
+    }
+    return got;
+  }
+
+  TempFolder folder_;
+  int input_ = -1;
+  int output_ = -1;
+  std::unique_ptr<StreamConsole> console_;
+};
+
+using Answers = std::vector<std::string>;
+
+TEST_F(StreamConsoleTest, KeysAreBytesAndLinesRunToTheLineEnd) {
+  const struct {
+    std::string input, ops;
+    Answers expected;
+  } cases[] = {
+      {"ab[line]\n", "kkl", {"a", "b", "[[line]]"}},
+      {"x\r\ny\r\n", "ll", {"[x]", "[y]"}},
+      // one answer per line: the line end that follows a key is skipped once
+      {"E\nsamples\n", "kl", {"E", "[samples]"}},
+      {"E\r\nC\r\nD", "kkk", {"E", "C", "D"}},
+      {"E\n\n", "kl", {"E", "[]"}},
+      {"\n", "k", {"\n"}},
+      {" \x1b", "kk", {" ", "\x1b"}},
+      // the end of input: a last line without its line end still counts
+      {"last", "ll", {"[last]", "end"}},
+      {"", "k", {"end"}},
+      {"", "l", {"end"}},
+      {"E", "kkk", {"E", "end"}},
+  };
+  for (const auto& [input, ops, expected] : cases) {
+    EXPECT_EQ(answers(input, ops), expected) << input;
+    closeConsole();
+  }
+}
+
+TEST_F(StreamConsoleTest, TypedUtf8BecomesCodePage437AndOtherBytesStayAsTheyAre) {
+  const struct {
+    std::string input;
+    std::string answer;
+  } cases[] = {
+      {"M\xC3\xBCller\n", "M\x81ller"},
+      {"M\x81ller\n", "M\x81ller"},
+      {"\xE2\x82\xAC 5\n", "? 5"},
+      {"\xC0\xBC\xE0\x80\xAF\n", "\xC0\xBC\xE0\x80\xAF"},  // overlong forms are not UTF-8
+  };
+  for (const auto& [input, answer] : cases) {
+    EXPECT_EQ(answers(input, "l"), Answers{"[" + answer + "]"}) << input;
+    closeConsole();
+  }
+}
+
+TEST_F(StreamConsoleTest, ReadsLongInputThroughItsBufferWithLineEndsSplitAcrossReads) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "line " + std::to_string(i % 10000 + 10000) + "\r\n";
+  StreamConsole& console = consoleReading(input);
+  for (int i = 0; i < 20000; ++i) {
+    ASSERT_EQ(console.readLine(), "line " + std::to_string(i % 10000 + 10000)) << i;
+  }
+  EXPECT_THROW(console.readKey(), EndOfInput);
+  EXPECT_THROW(console.readLine(), EndOfInput);
+}
+
+TEST_F(StreamConsoleTest, WritesTheScreenAsPlainTextAtEachWaitWhenItChanged) {
+  StreamConsole& console = consoleReading("answer\nxy");
+  Screen& screen = console.screen();
+  screen.locate(1, 5);
+  screen.writeIn("KELBRA", Colour::Highlight);
+  screen.locate(3, 1);
+  screen.write("Path ? ");
+  console.readLine();  // the screen so far, then the answer echoed
+  console.readKey();   // the answer
+  console.readKey();   // nothing changed: nothing written
+  screen.write(std::string("\x01\x1b\xb3\x0d\x0a\x07 \0", 8));
+  console.present();
+  const std::string separator = std::string(StreamConsole::kSeparator) + "\n";
+  EXPECT_EQ(output(), "    KELBRA\n\nPath ?\n" + separator +             //
+                          "    KELBRA\n\nPath ? answer\n" + separator +  //
+                          "    KELBRA\n\nPath ? answer\n\u263A\u2190\u2502\u266A\u25D9\u2022\n" +
+                          separator);
+}
+
+TEST_F(StreamConsoleTest, RowsThatScrollOffAreWrittenOnceAsTheyLeave) {
+  StreamConsole& console = consoleReading("k");
+  Screen& screen = console.screen();
+  const auto lineNumbered = [](int i) { return "chart line " + std::to_string(i); };
+  for (int i = 1; i <= 3; ++i) {
+    screen.write(lineNumbered(i));
+    screen.endLine();
+  }
+  console.readKey();
+  for (int i = 4; i <= 30; ++i) {
+    screen.write(lineNumbered(i));
+    screen.endLine();
+  }
+  console.present();
+  std::string expected;
+  for (int i = 1; i <= 3; ++i) expected += lineNumbered(i) + "\n";
+  expected += std::string(StreamConsole::kSeparator) + "\n";
+  // Rows 1 to 3 were written with the first screen; the next three leave the top.
+  for (int i = 4; i <= 30; ++i) expected += lineNumbered(i) + "\n";
+  expected += std::string(StreamConsole::kSeparator) + "\n";
+  EXPECT_EQ(output(), expected);
+}
+
+}  // namespace
+}  // namespace kelbra
