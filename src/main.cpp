@@ -1,1 +1,154 @@
-int main() { return 0; }
+// kelbra: options, the platform objects, and the program.
+#include <unistd.h>
+
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "control/program_flow.h"
+#include "control/program_state.h"
+#include "platform/failure.h"
+#include "platform/printer.h"
+#include "platform/stream_console.h"
+#include "platform/terminal_console.h"
+
+namespace {
+
+constexpr int kEndOfInputStatus = 1;
+constexpr int kPrinterFaultStatus = 1;
+constexpr int kUsageStatus = 2;
+constexpr int kInternalErrorStatus = 70;
+
+constexpr std::string_view kHelp = R"(Usage: kelbra [--printer DEST]
+       kelbra --help | --version
+
+Prints Ahnentafel and descendant charts from a PAF 2 database.
+
+  --printer DEST  where the printer stream goes: "|command" pipes it to a shell
+                  command, anything else is a file or device that gets it
+                  appended (default: printout.prn in the current folder)
+  --help          show this help and end
+  --version       show the version and end
+
+When standard input is not a terminal, keys and lines are read from it and the
+screen is written to standard output as plain text.
+)";
+
+struct Options {
+  std::string printer = "printout.prn";
+  bool help = false;
+  bool version = false;
+};
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string printerDestination(std::string_view value) {
+  if (value.empty()) throw UsageError("--printer needs a destination");
+  return std::string(value);
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  constexpr std::string_view kPrinterEquals = "--printer=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--printer") {
+      if (i + 1 == argc) throw UsageError("--printer needs a destination");
+      options.printer = printerDestination(argv[++i]);
+    } else if (argument.starts_with(kPrinterEquals)) {
+      options.printer = printerDestination(argument.substr(kPrinterEquals.size()));
+    } else if (argument.starts_with("-")) {
+      throw UsageError("unknown option '" + std::string(argument) + "'");
+    } else {
+      throw UsageError("unexpected argument '" + std::string(argument) + "'");
+    }
+  }
+  return options;
+}
+
+// A printer command that stops reading is a device fault, not a crash, and so is
+// a file that reaches the file size limit.
+void ignoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::unique_ptr<kelbra::Console> makeConsole() {
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    try {
+      return std::make_unique<kelbra::TerminalConsole>();
+    } catch (const std::runtime_error& error) {
+      std::cerr << "kelbra: " << error.what() << "; the screen is written as plain text\n";
+    }
+  }
+  return std::make_unique<kelbra::StreamConsole>(STDIN_FILENO, STDOUT_FILENO);
+}
+
+bool closePrinter(kelbra::DevicePrinter& printer) {
+  try {
+    printer.close();
+    return true;
+  } catch (const kelbra::Failure&) {
+    std::cerr << "kelbra: the printer (" << printer.destination() << ") reported a fault\n";
+    return false;
+  }
+}
+
+int runKelbra(const Options& options) {
+  kelbra::DevicePrinter printer(options.printer);
+  int status = 0;
+  bool inputEnded = false;
+  {
+    const auto console = makeConsole();
+    kelbra::ProgramState state(*console, printer);
+    try {
+      status = kelbra::runProgram(state);
+    } catch (const kelbra::EndOfInput&) {
+      inputEnded = true;
+    }
+  }  // the files are closed, then the terminal is given back
+  if (!closePrinter(printer) && status == 0) status = kPrinterFaultStatus;
+  if (!inputEnded) return status;
+  std::cerr << "kelbra: end of input\n";
+  return kEndOfInputStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ignoreWriteSignals();
+  Options options;
+  try {
+    options = parseOptions(argc, argv);
+  } catch (const UsageError& error) {
+    std::cerr << "kelbra: " << error.what() << "\nTry 'kelbra --help'.\n";
+    return kUsageStatus;
+  }
+  if (options.help) {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "kelbra " KELBRA_VERSION "\n";
+    return 0;
+  }
+  try {
+    return runKelbra(options);
+  } catch (const kelbra::Failure& failure) {
+    std::cerr << "kelbra: unexpected failure, code " << failure.code << '\n';
+  } catch (const std::exception& error) {
+    std::cerr << "kelbra: unexpected failure: " << error.what() << '\n';
+  }
+  return kInternalErrorStatus;
+}

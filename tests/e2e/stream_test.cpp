@@ -1,0 +1,96 @@
+// The real binary with its standard input and output redirected to files.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/temp_folder.h"
+#include "support/paf_builder.h"
+#include "tmux_session.h"
+
+namespace kelbra {
+namespace {
+
+using testing::readText;
+using testing::shellQuoted;
+using testing::TempFolder;
+using testing::writeText;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class StreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::PafBuilder builder;
+    testing::Person person;
+    person.surname = "Olsen";
+    person.given1 = "Ola";
+    builder.person(person);
+    std::filesystem::create_directory(folder_.path() / "paf");
+    builder.writeTo(folder_.path() / "paf");
+  }
+
+  // Runs kelbra in the folder with the given input and arguments, under a time limit.
+  Outcome run(std::string_view input, const std::string& arguments = "") {
+    writeText(folder_.path() / "in", input);
+    const std::string command = "cd " + shellQuoted(folder_.path().string()) + " && timeout 20 " +
+                                shellQuoted(KELBRA_BINARY) + " " + arguments + " < in > out 2> err";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(folder_.path() / "out"),
+            readText(folder_.path() / "err")};
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(StreamTest, AnswersComeFromStandardInputAndTheScreenGoesOutAsPlainText) {
+  const Outcome outcome = run("paf\n\n2\nq");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find("                                  KELBRA.EXE\n"), std::string::npos);
+  EXPECT_NE(outcome.out.find("Enter drive:\\path of PAF data files ?  paf\n"), std::string::npos);
+  EXPECT_NE(outcome.out.find("<D>escendant chart or <A>hnentafel or <Q>uit ?\n"), std::string::npos)
+      << outcome.out;
+  EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "paf" / "kelbra.idx"));
+}
+
+TEST_F(StreamTest, TheEndOfInputEndsTheProgramWithAMessageAndStatus1) {
+  for (const char* input : {"", "paf\n", "paf\n\n"}) {
+    const Outcome outcome = run(input);
+    EXPECT_EQ(outcome.status, 1) << input;
+    EXPECT_EQ(outcome.err, "kelbra: end of input\n") << input;
+    EXPECT_NE(outcome.out.find("KELBRA.EXE"), std::string::npos) << input;
+  }
+}
+
+TEST_F(StreamTest, OptionsOtherThanPrinterHelpAndVersionAreRefused) {
+  const struct {
+    std::string arguments;
+    int status;
+    std::string out, errStart;
+  } cases[] = {
+      {"--version", 0, "kelbra " KELBRA_VERSION "\n", ""},
+      {"--bogus", 2, "", "kelbra: unknown option '--bogus'\n"},
+      {"extra", 2, "", "kelbra: unexpected argument 'extra'\n"},
+      {"--printer", 2, "", "kelbra: --printer needs a destination\n"},
+  };
+  for (const auto& [arguments, status, out, errStart] : cases) {
+    const Outcome outcome = run("", arguments);
+    EXPECT_EQ(outcome.status, status) << arguments;
+    EXPECT_EQ(outcome.out, out) << arguments;
+    EXPECT_TRUE(outcome.err.starts_with(errStart)) << arguments << ": " << outcome.err;
+  }
+  const Outcome help = run("", "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: kelbra [--printer DEST]\n")) << help.out;
+}
+
+}  // namespace
+}  // namespace kelbra

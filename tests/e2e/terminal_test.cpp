@@ -1,0 +1,185 @@
+// The real binary in a real terminal: tmux types the keys and reads the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/temp_folder.h"
+#include "support/paf_builder.h"
+#include "tmux_session.h"
+
+namespace kelbra {
+namespace {
+
+using testing::eventually;
+using testing::readText;
+using testing::shellQuoted;
+using testing::TempFolder;
+using testing::TmuxSession;
+
+const std::string kPathQuestion = "Enter drive:\\path of PAF data files ?";
+const std::string kMainMenu = "<D>escendant chart or <A>hnentafel or <Q>uit ?";
+
+testing::Person personNamed(std::string surname, std::string given, char sex = 'M') {
+  testing::Person person;
+  person.surname = std::move(surname);
+  person.given1 = std::move(given);
+  person.sex = sex;
+  return person;
+}
+
+// A captured row cut into runs of text, each with the escape sequences before it.
+struct AttributeRun {
+  std::string attributes, text;
+};
+std::vector<AttributeRun> attributeRuns(std::string_view row) {
+  std::vector<AttributeRun> runs(1);
+  while (!row.empty()) {
+    if (row.front() == '\x1b') {
+      const std::size_t end = std::min(row.find('m'), row.size() - 1);
+      if (!runs.back().text.empty()) runs.emplace_back();
+      runs.back().attributes += row.substr(0, end + 1);
+      row.remove_prefix(end + 1);
+    } else {
+      runs.back().text += row.front();
+      row.remove_prefix(1);
+    }
+  }
+  return runs;
+}
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    testing::PafBuilder builder;
+    const int father = builder.person(personNamed("Olsen", "Per"));
+    const int mother = builder.person(personNamed("Berg", "Kari", 'F'));
+    const int child = builder.person(personNamed("Olsen", "Ola"));
+    builder.parents(child, builder.marriage(father, mother));
+    std::filesystem::create_directory(folder_.path() / "paf");
+    builder.writeTo(folder_.path() / "paf");
+  }
+
+  // Run straight in the pane, with a time limit should the test never end it; the
+  // exit status is written to a file.
+  std::string limitedKelbraCommand() const {
+    return "timeout --foreground 60 " + kelbraCommand() + "; echo $? > exit-status";
+  }
+  std::string exitStatus() const { return readText(folder_.path() / "exit-status"); }
+  std::string kelbraCommand() const {
+    return shellQuoted(KELBRA_BINARY) + " --printer " + shellQuoted(folder_ / "printout.prn");
+  }
+
+  // From the banner through a new index of two generations to the main menu.
+  void goToMainMenu(TmuxSession& tmux) {
+    ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+    tmux.type("paf");
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("RIN"));
+    tmux.sendKeys({"Enter"});
+    tmux.type("2");
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText(kMainMenu));
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(TerminalTest, ShowsTheBannerAndTheCursorWhereTheScreenHasIt) {
+  TmuxSession tmux(folder_.path(), limitedKelbraCommand());
+  ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+  const auto rows = tmux.rows();
+  EXPECT_EQ(rows[0], std::string(34, ' ') + "KELBRA.EXE");
+  EXPECT_EQ(rows[1], std::string(27, ' ') + "Version 1.8, 26 Feb 1993");
+  EXPECT_EQ(rows[2].find_first_not_of(' '), 17u) << rows[2];
+  EXPECT_EQ(rows[6], std::string(14, ' ') + kPathQuestion);
+  // The key words are highlighted: the colour changes around each of them.
+  const auto runs = attributeRuns(tmux.rowWithAttributes(7));
+  ASSERT_GE(runs.size(), 5u);
+  const auto at = [&](std::string_view text) {
+    return std::find_if(runs.begin(), runs.end(),
+                        [&](const auto& run) { return run.text == text; });
+  };
+  ASSERT_NE(at("drive:\\path"), runs.end());
+  ASSERT_NE(at(" of "), runs.end());
+  ASSERT_NE(at("PAF"), runs.end());
+  EXPECT_EQ(at("drive:\\path")->attributes, at("PAF")->attributes);
+  EXPECT_NE(at("drive:\\path")->attributes, at(" of ")->attributes);
+  // The question ends in two blanks, and the cursor stands behind them.
+  EXPECT_EQ(tmux.format("#{cursor_x},#{cursor_y}"), "53,6");
+}
+
+TEST_F(TerminalTest, CursorAndFunctionKeysAtTheMainMenuChangeNothing) {
+  TmuxSession tmux(folder_.path(), limitedKelbraCommand());
+  goToMainMenu(tmux);
+  const auto menu = tmux.rows();
+  // Their escape sequences end in A, B, C, D, P, ~: none may act as a letter.
+  tmux.sendKeys({"Up", "Left", "Down", "Right", "F1", "F4", "Home", "PageUp", "Insert"});
+  EXPECT_FALSE(eventually([&] { return tmux.rows() != menu; }, std::chrono::milliseconds(300)));
+  tmux.type("q");
+  ASSERT_TRUE(eventually([&] { return !exitStatus().empty(); }))
+      << "q did not end the program; the screen:\n"
+      << tmux.row(1) << "\n"
+      << tmux.row(2);
+  EXPECT_EQ(exitStatus(), "0\n");
+}
+
+TEST_F(TerminalTest, TypedUtf8AndBackspaceReachTheProgramAsCodePage437) {
+  TmuxSession tmux(folder_.path(), limitedKelbraCommand());
+  ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+  tmux.type("M\u00fcllx");
+  tmux.sendKeys({"BSpace"});
+  tmux.type("er");
+  tmux.sendKeys({"Enter"});
+  // The path comes back in the program's message, as the glyph of byte 0x81.
+  EXPECT_TRUE(tmux.waitForText("M\u00fcller\\")) << tmux.row(7) << "\n" << tmux.row(9);
+  EXPECT_FALSE(tmux.screenContains("Mullx"));
+}
+
+TEST_F(TerminalTest, ATooSmallTerminalGetsANoticeAndTheScreenComesBack) {
+  TmuxSession tmux(folder_.path(), limitedKelbraCommand());
+  ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+  tmux.resize(60, 20);
+  ASSERT_TRUE(tmux.waitForText("kelbra needs a terminal of 80 columns and 25 rows;"));
+  EXPECT_TRUE(tmux.screenContains("60x20. Please enlarge it."));
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+  EXPECT_EQ(tmux.row(1), std::string(34, ' ') + "KELBRA.EXE");
+  EXPECT_FALSE(tmux.screenContains("enlarge"));
+  // The wait for the answer went on all along.
+  tmux.type("paf");
+  tmux.sendKeys({"Enter"});
+  EXPECT_TRUE(tmux.waitForText("RIN"));
+}
+
+TEST_F(TerminalTest, CtrlCEndsTheProgramAndLeavesTheTerminalAsItWas) {
+  TmuxSession tmux(folder_.path(), "timeout --foreground 60 env PS1='ready$ ' /bin/sh");
+  ASSERT_TRUE(tmux.waitForText("ready$"));
+  tmux.type("stty -a > before; " + kelbraCommand());
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+  // Keys typed just before Ctrl-C never reach the shell.
+  tmux.type("pa");
+  tmux.sendKeys({"C-c"});
+  ASSERT_TRUE(eventually([&] {
+    const auto rows = tmux.rows();
+    return std::find(rows.begin(), rows.end(), "ready$") != rows.end();
+  })) << tmux.row(1)
+      << "\n"
+      << tmux.row(2) << "\n"
+      << tmux.row(3);
+  tmux.type("echo $? > status; stty -a > after");
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_.path() / "after"); }));
+  ASSERT_TRUE(eventually([&] { return !readText(folder_.path() / "after").empty(); }));
+  EXPECT_EQ(readText(folder_.path() / "status"), "130\n");
+  EXPECT_EQ(readText(folder_.path() / "after"), readText(folder_.path() / "before"));
+  EXPECT_FALSE(readText(folder_.path() / "before").empty());
+}
+
+}  // namespace
+}  // namespace kelbra
