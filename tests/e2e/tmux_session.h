@@ -64,7 +64,13 @@ class TmuxSession {
     run("new-session -d -x 80 -y 25 -s kelbra -c " + shellQuoted(folder.string()) + " " +
         shellQuoted(command));
   }
-  ~TmuxSession() { run("kill-server"); }
+  ~TmuxSession() {
+    const std::string socketPath = format("#{socket_path}");
+    run("kill-server");
+    // tmux leaves the socket file of a killed server behind.
+    std::error_code ignored;
+    if (!socketPath.empty()) std::filesystem::remove(socketPath, ignored);
+  }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
