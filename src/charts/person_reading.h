@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "control/program_state.h"
 #include "paf/name_pieces.h"
 #include "paf/paf_records.h"
 #include "platform/channels.h"
@@ -19,7 +20,14 @@ struct PersonTexts {
   std::string deathPlace;
 };
 
-// Reads the person of RIN rin from channel 1 and the pieces from channel 3.
+// Reads the person of RIN rin from channel 1 and the pieces from channel 3. RIN 0
+// is no one: a person without names or dates. A channel that is not open fails
+// with kChannelNotOpen.
 PersonTexts readPerson(const Channels& channels, double rin);
+// The same, setting the location number of each piece and date as it is read, so
+// that a failure (a negative name number) names the step.
+PersonTexts readPerson(ProgramState& state, double rin);
+
+inline constexpr int kChannelNotOpen = 52;
 
 }  // namespace kelbra

@@ -1,6 +1,5 @@
 #include "paf/name_pieces.h"
 
-#include "paf/number_text.h"
 #include "paf/paf_records.h"
 
 namespace kelbra {
@@ -10,6 +9,37 @@ namespace {
 bool isFiller(char c) {
   const auto code = static_cast<unsigned char>(c);
   return code < 33 || code > 127;
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Whether the text begins with a number above zero: leading blanks, an optional
+// sign, digits with an optional decimal point. An exponent cannot change the sign
+// of the number, nor make it zero, so it is not read.
+bool beginsWithPositiveNumber(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  bool digits = false, nonZero = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (isDigit(text[i])) {
+      digits = true;
+      nonZero = nonZero || text[i] != '0';
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  return digits && nonZero && !negative;
+}
+
+// Bytes 3-19 of a names record, read where they lie.
+std::string_view pieceBytesOf(const NameRecord& record) {
+  return {reinterpret_cast<const char*>(record.bytes.data()) + 2, 17};
 }
 
 std::string withoutLeadingSeparators(std::string_view fragment) {
@@ -35,34 +65,37 @@ std::string upperCased(std::string_view text) {
 }
 
 std::string pieceFromText(std::string_view text) {
-  if (numericValue(text) > 0) return "";
+  if (beginsWithPositiveNumber(text)) return "";
   return trailingTrim(text);
 }
 
 std::string fetchPiece(const PafFile& names, int nameNumber) {
-  return pieceFromText(readName(names, nameNumber + 1.0).text());
+  // Name number 0 is "none": the header record it would reach holds no piece.
+  if (nameNumber == 0) return "";
+  const NameRecord record = readName(names, nameNumber + 1.0);
+  return pieceFromText(pieceBytesOf(record));
 }
 
 std::string chartSurname(std::string_view surnamePiece) {
-  const std::string underscores(8, '_');
-  if (surnamePiece.empty() || surnamePiece == " ") return underscores;
-  if (surnamePiece.starts_with("UNKNOWN") || surnamePiece.starts_with(" UNKNOWN")) {
-    return underscores;
-  }
-  return upperCased(surnamePiece);
+  const bool missing = surnamePiece.empty() || surnamePiece == " " ||
+                       surnamePiece.starts_with("UNKNOWN") || surnamePiece.starts_with(" UNKNOWN");
+  return missing ? std::string(8, '_') : upperCased(surnamePiece);
 }
 
 GivenNameFragments givenNameFragments(std::string_view firstPiece, std::string_view secondPiece) {
   GivenNameFragments fragments;
-  if (!firstPiece.empty()) fragments.first = ", " + std::string(firstPiece);
+  if (!firstPiece.empty()) fragments.first.append(", ").append(firstPiece);
   if (!secondPiece.empty()) {
-    fragments.second = (fragments.first.empty() ? ", " : " ") + std::string(secondPiece);
+    fragments.second.append(fragments.first.empty() ? ", " : " ").append(secondPiece);
   }
   return fragments;
 }
 
 std::string invertedName(std::string_view surname, const GivenNameFragments& fragments) {
-  return std::string(surname) + fragments.first + fragments.second;
+  std::string name;
+  name.reserve(surname.size() + fragments.first.size() + fragments.second.size());
+  name.append(surname).append(fragments.first).append(fragments.second);
+  return name;
 }
 
 std::string naturalName(std::string_view surname, const GivenNameFragments& fragments) {

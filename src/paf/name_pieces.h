@@ -19,7 +19,8 @@ std::string upperCased(std::string_view text);
 // number above zero is empty, anything else is trimmed.
 std::string pieceFromText(std::string_view text);
 
-// The piece of name number n (record n + 1 of the names file).
+// The piece of name number n (record n + 1 of the names file); name number 0 is
+// no piece, the empty text.
 std::string fetchPiece(const PafFile& names, int nameNumber);
 
 // The surname as the charts print it: upper case, or eight underscores when the

@@ -1,6 +1,8 @@
 #include "paf/number_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,7 +10,9 @@ namespace kelbra {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The number's characters with blanks taken out, up to where it cannot go on.
 std::string numberPrefix(std::string_view text) {
@@ -57,15 +61,24 @@ std::string numberText(double value) {
   const double magnitude = std::fabs(value);
   char digits[64];
   if (magnitude == std::floor(magnitude) && magnitude < 1e16) {
-    std::snprintf(digits, sizeof digits, "%.0f", magnitude);
-  } else {
-    std::snprintf(digits, sizeof digits, "%.16g", magnitude);
+    // Whole numbers are the common case (every line of a long chart has two):
+    // integer digits, the same as "%.0f" gives, without the floating-point printer.
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr;
+    std::string text(sign);
+    text.append(digits, end);
+    return text;
   }
+  std::snprintf(digits, sizeof digits, "%.16g", magnitude);
   return sign + std::string(digits);
 }
 
-std::string digitsOf(double value) { return numberText(value).substr(1); }
+std::string digitsOf(double value) {
+  return numberText(value).substr(1);
+}
 
-std::string printedNumber(double value) { return numberText(value) + " "; }
+std::string printedNumber(double value) {
+  return numberText(value) + " ";
+}
 
 }  // namespace kelbra

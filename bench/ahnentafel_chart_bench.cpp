@@ -1,0 +1,340 @@
+// The Ahnentafel chart to disk on an extreme pedigree collapse (two persons a
+// generation, each couple the parents of both persons below it), whose index is a
+// complete tree: 20 generations give 1,048,575 records. The whole program runs
+// in process with a console that keeps only the screen model; it is compared with
+// a plain buffered loop that writes the same AHNENTAF.TXT bytes, and with the
+// chart to the screen alone. Reports the peak memory of the process.
+//
+//   ahnentafel_chart_bench [--generations=N] [benchmark options]
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/program_flow.h"
+#include "control/program_state.h"
+#include "index/index_entry.h"
+#include "platform/failure.h"
+#include "platform/record_file.h"
+#include "support/paf_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kelbra::testing::PafBuilder;
+using kelbra::testing::Person;
+
+// Answers the program's questions from fixed lists of lines and keys.
+class AnsweringConsole : public kelbra::Console {
+ public:
+  AnsweringConsole(std::deque<std::string> lines, std::string_view keys)
+      : lines_(std::move(lines)), keys_(keys) {}
+
+  kelbra::Key readKey() override {
+    if (keys_.empty()) throw kelbra::EndOfInput();
+    const auto key = static_cast<unsigned char>(keys_.front());
+    keys_.remove_prefix(1);
+    return kelbra::Key::of(key);
+  }
+  std::string readLine() override {
+    if (lines_.empty()) throw kelbra::EndOfInput();
+    std::string line = std::move(lines_.front());
+    lines_.pop_front();
+    screen().write(line);
+    screen().endLine();
+    return line;
+  }
+
+ private:
+  std::deque<std::string> lines_;
+  std::string_view keys_;
+};
+
+class NoPrinter : public kelbra::Printer {
+ public:
+  void send(std::string_view) override {}
+};
+
+class BenchFolder {
+ public:
+  BenchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kelbra-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  ~BenchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+Person personNamed(std::string surname, std::string given, char sex) {
+  Person person;
+  person.surname = std::move(surname);
+  person.given1 = std::move(given);
+  person.sex = sex;
+  return person;
+}
+
+// RIN 1 is the base; generation k >= 2 holds the couple 2k - 2 and 2k - 1.
+void writePedigreeCollapse(const fs::path& folder, int generations) {
+  PafBuilder paf;
+  paf.person(personNamed("Base", "One", 'M'));
+  for (int k = 2; k <= generations; ++k) {
+    const std::string given = "G" + std::to_string(k);
+    const int father = paf.person(personNamed("Husband", given, 'M'));
+    const int mother = paf.person(personNamed("Wife", given, 'F'));
+    const int marriage = paf.marriage(father, mother);
+    if (k == 2) {
+      paf.parents(1, marriage);
+    } else {
+      paf.parents(father - 2, marriage);
+      paf.parents(mother - 2, marriage);
+    }
+  }
+  paf.writeTo(folder);
+}
+
+int rinAt(double number, int generation) {
+  if (generation == 1) return 1;
+  return std::fmod(number, 2) == 0 ? 2 * generation - 2 : 2 * generation - 1;
+}
+
+// The index the build makes of that family: the complete tree of numbers.
+void writeIndex(const fs::path& folder, int generations) {
+  kelbra::IndexFile index((folder / "kelbra.idx").string());
+  double position = 1;
+  for (int generation = 1; generation <= generations; ++generation) {
+    const double last = std::ldexp(1.0, generation);
+    for (double n = std::ldexp(1.0, generation - 1); n < last; ++n) {
+      index.write(position++, kelbra::encodeIndexEntry({n, 1.0 * rinAt(n, generation)}));
+    }
+  }
+  index.close();
+}
+
+double peakMemoryMegabytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Text lines through one buffer, CR LF ends, one write per buffer full.
+class PlainWriter {
+ public:
+  explicit PlainWriter(const fs::path& file) : out_(std::fopen(file.c_str(), "wb")) {
+    if (out_ == nullptr) std::abort();
+    buffer_.reserve(kFlushAt + 256);
+  }
+  PlainWriter(const PlainWriter&) = delete;
+  PlainWriter& operator=(const PlainWriter&) = delete;
+  ~PlainWriter() {
+    flush();
+    std::fclose(out_);
+  }
+  void line(std::string_view text) {
+    buffer_.append(text);
+    buffer_.append("\r\n");
+    if (buffer_.size() >= kFlushAt) flush();
+  }
+
+ private:
+  static constexpr std::size_t kFlushAt = 64 * 1024;
+  void flush() {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_.clear();
+  }
+  std::FILE* out_;
+  std::string buffer_;
+};
+
+std::string header(int generation, bool padded) {
+  char field[16];
+  std::snprintf(field, sizeof field, padded ? " %-4d" : " %d", generation);
+  return std::string(29, '+') + " Generation " + field + std::string(32, '+');
+}
+
+void append(std::string& text, std::uint64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+
+// " 12  HUSBAND, G4 (6) b: "
+std::string personLine(std::uint64_t number, std::string_view name, int generation, int rin) {
+  std::string text = " ";
+  append(text, number);
+  text += "  ";
+  text += name;
+  append(text, static_cast<std::uint64_t>(generation));
+  text += " (";
+  append(text, static_cast<std::uint64_t>(rin));
+  text += ") b: ";
+  return text;
+}
+
+enum class Formatting { Printf, ToChars };
+
+// " 12  HUSBAND, G4 (6) b: ", as the obvious loop writes it.
+std::string printfLine(std::uint64_t number, std::string_view name, int generation, int rin) {
+  char text[128];
+  std::snprintf(text, sizeof text, " %.0f  %.*s%d (%d) b: ", static_cast<double>(number),
+                static_cast<int>(name.size()), name.data(), generation, rin);
+  return text;
+}
+
+// The bytes of the chart, made straight from the numbering: with printf's number
+// formatting, or with the fastest integer conversion there is.
+void writePlainChart(const fs::path& file, int generations,
+                     Formatting formatting = Formatting::ToChars) {
+  const auto line = formatting == Formatting::Printf ? printfLine : personLine;
+  PlainWriter out(file);
+  out.line("                            AHNENTAFEL CHART");
+  out.line("");
+  out.line(header(1, false));
+  out.line(" 1  BASE, One (1) b: ");
+  for (int generation = 2; generation <= generations; ++generation) {
+    out.line("");
+    out.line(header(generation, true));
+    const std::uint64_t last = std::uint64_t{1} << generation;
+    for (std::uint64_t n = last / 2; n < last; n += 2) {
+      out.line(line(n, "HUSBAND, G", generation, 2 * generation - 2));
+      out.line(line(n + 1, "WIFE, G", generation, 2 * generation - 1));
+    }
+  }
+  out.line("");
+  out.line(std::string(35, '+') + " THE END " + std::string(35, '+'));
+  out.line("");
+  out.line("Chart printed by KELBRA.EXE, a chart printer for PAF 2 databases");
+}
+
+bool sameFiles(const fs::path& a, const fs::path& b) {
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  std::vector<char> x(1 << 20), y(1 << 20);
+  while (first && second) {
+    first.read(x.data(), static_cast<std::streamsize>(x.size()));
+    second.read(y.data(), static_cast<std::streamsize>(y.size()));
+    if (first.gcount() != second.gcount() ||
+        std::memcmp(x.data(), y.data(), static_cast<std::size_t>(first.gcount())) != 0) {
+      return false;
+    }
+  }
+  return !first && !second;
+}
+
+// The path, E at the index question, A at the main menu, the output key, then
+// Quit at the end-of-run question and Keep.
+void chartThroughTheProgram(const fs::path& folder, char outputKey) {
+  const std::string keys = std::string("EA") + outputKey + "QK";
+  AnsweringConsole console({folder.string() + "/"}, keys);
+  NoPrinter printer;
+  kelbra::ProgramState state(console, printer);
+  kelbra::runProgram(state);
+}
+
+struct ChartFolder {
+  explicit ChartFolder(int generations) {
+    writePedigreeCollapse(folder.path(), generations);
+    writeIndex(folder.path(), generations);
+  }
+  BenchFolder folder;
+};
+
+void setCounters(benchmark::State& state, int generations) {
+  state.counters["records"] = std::ldexp(1.0, generations) - 1;
+  state.counters["peak_rss_MB"] = peakMemoryMegabytes();
+}
+
+void chartToDisk(benchmark::State& state) {
+  const int generations = static_cast<int>(state.range(0));
+  const ChartFolder chart(generations);
+  for (auto _ : state) chartThroughTheProgram(chart.folder.path(), 'D');
+  setCounters(state, generations);
+  const fs::path expected = chart.folder.path() / "expected.txt";
+  writePlainChart(expected, generations);
+  if (!sameFiles(chart.folder.path() / "AHNENTAF.TXT", expected)) {
+    state.SkipWithError("AHNENTAF.TXT differs from the expected bytes");
+  }
+}
+
+void chartToScreenOnly(benchmark::State& state) {
+  const int generations = static_cast<int>(state.range(0));
+  const ChartFolder chart(generations);
+  for (auto _ : state) chartThroughTheProgram(chart.folder.path(), 'N');
+  setCounters(state, generations);
+}
+
+void plainLoop(benchmark::State& state, Formatting formatting) {
+  const int generations = static_cast<int>(state.range(0));
+  const BenchFolder folder;
+  const fs::path file = folder.path() / "plain.txt";
+  for (auto _ : state) writePlainChart(file, generations, formatting);
+  setCounters(state, generations);
+  const fs::path other = folder.path() / "other.txt";
+  writePlainChart(other, generations,
+                  formatting == Formatting::Printf ? Formatting::ToChars : Formatting::Printf);
+  if (!sameFiles(file, other)) state.SkipWithError("the two plain loops differ");
+}
+
+// Takes --generations=N out of the arguments; 20 when it is not given.
+int generationsFrom(int& argc, char** argv) {
+  constexpr std::string_view kOption = "--generations=";
+  int generations = 20;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with(kOption)) {
+      generations = std::atoi(argv[i] + kOption.size());
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return generations;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int generations = generationsFrom(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The chart runs first, so that the peak memory it reports is its own.
+  benchmark::RegisterBenchmark("AhnentafelChart/disk", chartToDisk)
+      ->Arg(generations)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("AhnentafelChart/screen_only", chartToScreenOnly)
+      ->Arg(generations)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("PlainWriteLoop/same_bytes_printf", plainLoop, Formatting::Printf)
+      ->Arg(generations)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("PlainWriteLoop/same_bytes_to_chars", plainLoop, Formatting::ToChars)
+      ->Arg(generations)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

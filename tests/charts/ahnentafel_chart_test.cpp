@@ -1,0 +1,295 @@
+#include "charts/ahnentafel_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "charts/ahnentafel_fixture.h"
+#include "support/screen_grid.h"
+
+namespace kelbra {
+namespace {
+
+namespace fixture = testing::ahnentafel;
+
+using fixture::addSmiths;
+using fixture::entriesOf;
+using fixture::expectDiskGolden;
+using fixture::expectGolden;
+using fixture::expectPrinterGolden;
+using fixture::screenAtEndOfRun;
+using fixture::scriptOneChart;
+using fixture::textOf;
+using fixture::writeIndex;
+using testing::Scenario;
+using testing::screenMatches;
+
+std::string lines(std::initializer_list<std::string_view> texts) {
+  std::string joined;
+  for (std::string_view text : texts) joined += std::string(text) + "\r\n";
+  return joined;
+}
+
+std::string header(std::string_view generationField) {
+  return std::string(29, '+') + " Generation " + std::string(generationField) +
+         std::string(32, '+');
+}
+
+const std::string kEndLine = std::string(35, '+') + " THE END " + std::string(35, '+');
+constexpr std::string_view kCredit =
+    "Chart printed by KELBRA.EXE, a chart printer for PAF 2 databases";
+
+TEST(AhnentafelChart, RecordsOneToSevenWithoutSixGoToDiskAndPrinterUnderThreeHeaders) {
+  Scenario scenario;
+  addSmiths(scenario.paf);
+  scenario.writePaf();
+  writeIndex(scenario, entriesOf({1, 2, 3, 4, 5, 7}));
+  scriptOneChart(scenario, "B");
+  EXPECT_EQ(scenario.run(), 0);
+  expectDiskGolden(scenario, "smiths");
+  expectPrinterGolden(scenario, "smiths");
+  // The title has scrolled off the top.
+  EXPECT_TRUE(screenMatches(screenAtEndOfRun(scenario), R"(
+|
++++++++++++++++++++++++++++++ Generation  1   ++++++++++++++++++++++++++++++++|
+ 1  SMITH, John William (1) b: 12 Mar 1850 Leeds, Yorkshire, England|
+                     d: Abt  1910 York, England|
+    Spouse: JONES, Mary (8)  b: 1852 Wakefield|
+                     d: 30 Nov 1920 Wakefield|
+|
++++++++++++++++++++++++++++++ Generation  2   ++++++++++++++++++++++++++++++++|
+ 2  SMITH, Thomas (2) b: 1820 , Leeds|
+ 3  BROWN, Alice (3) b: Bef  1822|
+                     d: 3 Jun 1880/1881|
+|
++++++++++++++++++++++++++++++ Generation  3   ++++++++++++++++++++++++++++++++|
+ 4  SMITH, Henry (4) b: May 1795|
+                     d: Hull|
+ 5  ________, Emma (5) b:|
+ 7  LE?ROY[, Grace (7) b: Aft  1799 St Mary, Hull|
+|
++++++++++++++++++++++++++++++++++++ THE END +++++++++++++++++++++++++++++++++++|
+|
+Chart printed by KELBRA.EXE, a chart printer for PAF 2 databases|
+|
+|
+                    <{A}>nother run or <{Q}>uit ?|
+^|
+)"));
+  EXPECT_FALSE(scenario.state.channels.chartFile.has_value());
+  EXPECT_FALSE(scenario.state.channels.marriages.has_value());
+}
+
+TEST(AhnentafelChart, TheBaseIndividualAloneHasTheSpouseLine) {
+  Scenario scenario;
+  addSmiths(scenario.paf);
+  scenario.writePaf();
+  writeIndex(scenario, entriesOf({1}));
+  scriptOneChart(scenario, "d");
+  EXPECT_EQ(scenario.run(), 0);
+  expectDiskGolden(scenario, "base_alone");
+  EXPECT_EQ(scenario.printer.bytes(), "");
+  EXPECT_TRUE(screenMatches(screenAtEndOfRun(scenario), R"(
+                            AHNENTAFEL CHART|
+|
++++++++++++++++++++++++++++++ Generation  1   ++++++++++++++++++++++++++++++++|
+ 1  SMITH, John William (1) b: 12 Mar 1850 Leeds, Yorkshire, England|
+                     d: Abt  1910 York, England|
+    Spouse: JONES, Mary (8)  b: 1852 Wakefield|
+                     d: 30 Nov 1920 Wakefield|
+|
++++++++++++++++++++++++++++++++++++ THE END +++++++++++++++++++++++++++++++++++|
+|
+Chart printed by KELBRA.EXE, a chart printer for PAF 2 databases|
+|
+|
+                    <{A}>nother run or <{Q}>uit ?|
+^|
+)"));
+}
+
+TEST(AhnentafelChart, AMarriageWithoutASpouseGivesNoSpouseLine) {
+  Scenario scenario;
+  testing::Person john = fixture::personOf("Smith", "John");
+  john.death = testing::packDate(1901, 4, 2);
+  scenario.paf.person(john);
+  scenario.paf.person(fixture::personOf("Smith", "Thomas"));
+  scenario.paf.marriage(1, 0);
+  scenario.paf.parents(1, scenario.paf.marriage(2, 0));
+  scenario.writePaf();
+  writeIndex(scenario, entriesOf({1, 2}));
+  scriptOneChart(scenario, "b");
+  EXPECT_EQ(scenario.run(), 0);
+  expectDiskGolden(scenario, "no_spouse");
+  expectPrinterGolden(scenario, "no_spouse");
+}
+
+TEST(AhnentafelChart, ThePersonLineIsTheSameOnScreenDiskAndPaper) {
+  Scenario scenario;
+  addSmiths(scenario.paf);
+  scenario.writePaf();
+  writeIndex(scenario, entriesOf({1, 2}));
+  scriptOneChart(scenario, "B");
+  scenario.run();
+  const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));
+  // Thomas has no death data: his line is followed by the empty line of the end.
+  const std::string thomas = " 2  SMITH, Thomas (2) b: 1820 , Leeds\r\n\r\n" + kEndLine;
+  EXPECT_NE(disk.find(thomas), std::string::npos) << disk;
+  EXPECT_NE(scenario.printer.bytes().find(thomas), std::string::npos);
+}
+
+TEST(AhnentafelChart, GenerationTenHasTwoBlanksAfterItsNumber) {
+  Scenario scenario;
+  testing::addLineOfFathers(scenario.paf, 10);
+  scenario.writePaf();
+  std::vector<IndexEntry> entries;
+  for (int k = 1; k <= 10; ++k) entries.push_back({std::ldexp(1.0, k - 1), 1.0 * k});
+  writeIndex(scenario, entries);
+  scriptOneChart(scenario, "D");
+  EXPECT_EQ(scenario.run(), 0);
+  expectDiskGolden(scenario, "ten_generations");
+  const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));
+  EXPECT_NE(disk.find("\r\n" + header(" 10  ") + "\r\n 512  LINE (10) b: \r\n"), std::string::npos);
+  // The first header of the file has no field: 75 characters.
+  EXPECT_EQ(disk.substr(0, 44 + 2 + 2 + 75 + 2),
+            lines({"                            AHNENTAFEL CHART", "", header(" 1")}));
+}
+
+TEST(AhnentafelChart, ALongChartBreaksPrintedPagesWithNumberedHeaders) {
+  Scenario scenario;
+  testing::addCompleteTree(scenario.paf, 7);
+  scenario.writePaf();
+  std::vector<IndexEntry> entries;
+  for (double n = 1; n < 128; ++n) entries.push_back({n, n});
+  writeIndex(scenario, entries);
+  scriptOneChart(scenario, "P");
+  EXPECT_EQ(scenario.run(), 0);
+  expectPrinterGolden(scenario, "complete_tree");
+  const std::string& paper = scenario.printer.bytes();
+  const std::string pageTwo = "\f\r\n\r\n" + std::string(35, ' ') + "Page  2 \r\n\r\n";
+  const std::string pageThree = "\f\r\n\r\n" + std::string(35, ' ') + "Page  3 \r\n\r\n";
+  ASSERT_NE(paper.find(pageTwo), std::string::npos);
+  ASSERT_NE(paper.find(pageThree), std::string::npos);
+  EXPECT_LT(paper.find(pageTwo), paper.find(pageThree));
+  EXPECT_FALSE(scenario.hasFile("AHNENTAF.TXT"));
+}
+
+// The opening lines count 6 and each later header 1, although two lines are
+// printed: with the headers of generations 2 to 6, person 46 is the 57th line.
+TEST(AhnentafelChart, TheFirstFormFeedFollowsTheLineThatPassesFiftySix) {
+  Scenario scenario;
+  testing::addCompleteTree(scenario.paf, 7);
+  scenario.writePaf();
+  std::vector<IndexEntry> entries;
+  for (double n = 1; n < 128; ++n) entries.push_back({n, n});
+  writeIndex(scenario, entries);
+  scriptOneChart(scenario, "P");
+  scenario.run();
+  const std::string& paper = scenario.printer.bytes();
+  const std::string before = paper.substr(0, paper.find('\f'));
+  EXPECT_TRUE(before.ends_with(" 46  TREE, P46 (46) b: \r\n")) << before;
+}
+
+TEST(AhnentafelChart, ADiskChartAfterAPrintedOneInTheSameExecution) {
+  Scenario scenario;
+  addSmiths(scenario.paf);
+  scenario.writePaf();
+  writeIndex(scenario, entriesOf({1, 2, 3}));
+  testing::writeFile(scenario.folder() / "ahnentaf.txt", std::vector<std::uint8_t>(3000, 'z'));
+  const std::string path = scenario.dataPath();
+  // Printer, then disk, then printer again, each in a run of its own.
+  scenario.console.line(path).keys("EAP").keys("A");
+  scenario.console.line(path).keys("EAD").keys("A");
+  scenario.console.line(path).keys("EAN").keys("QK");
+  EXPECT_EQ(scenario.run(), 0);
+  expectPrinterGolden(scenario, "printer_then_disk");
+  // The earlier file, whatever its letter case, is replaced by the second chart.
+  EXPECT_FALSE(scenario.hasFile("AHNENTAF.TXT"));
+  expectGolden("printer_then_disk.AHNENTAF.TXT", textOf(scenario.fileBytes("ahnentaf.txt")));
+  // The printer saw the first chart alone: set up once, reset once.
+  const std::string& paper = scenario.printer.bytes();
+  EXPECT_EQ(paper.find("\x1b:"), paper.rfind("\x1b:"));
+  EXPECT_TRUE(paper.ends_with(std::string("\f\r\n\x12\x1bl", 6) + '\0'));
+}
+
+TEST(AhnentafelChart, AnyOtherKeyAtTheOutputChoiceMeansTheScreenAlone) {
+  for (bool special : {false, true}) {
+    Scenario scenario;
+    addSmiths(scenario.paf);
+    scenario.writePaf();
+    writeIndex(scenario, entriesOf({1}));
+    scenario.console.line(scenario.dataPath()).keys("EA");
+    if (special) {
+      scenario.console.specialKey();
+    } else {
+      scenario.console.keys("X");
+    }
+    scenario.console.keys("QK");
+    scenario.state.outputToDisk = scenario.state.outputToPrinter = true;
+    EXPECT_EQ(scenario.run(), 0);
+    EXPECT_EQ(scenario.printer.bytes(), "");
+    EXPECT_FALSE(scenario.hasFile("AHNENTAF.TXT"));
+    EXPECT_FALSE(scenario.state.outputToDisk);
+    EXPECT_FALSE(scenario.state.outputToPrinter);
+    // The output question as it waited for its key.
+    EXPECT_TRUE(screenMatches(scenario.console.screenAtWait(4), R"(
+|
+|
+         Output to <{P}>rinter, <{D}>isk file, <{B}>oth, or <{N}>either ?|
+^|
+)")) << (special ? "a key without a character" : "X");
+  }
+}
+
+TEST(AhnentafelChart, AMissingGenerationStartsEveryHeaderUpToTheRecord) {
+  Scenario scenario;
+  addSmiths(scenario.paf);
+  scenario.writePaf();
+  writeIndex(scenario, {{1, 1}, {2, 2}, {9, 7}, {10, 4}, {40, 6}});
+  scriptOneChart(scenario, "D");
+  EXPECT_EQ(scenario.run(), 0);
+  const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));
+  const std::string expected = lines(
+      {" 2  SMITH, Thomas (2) b: 1820 , Leeds", "", header(" 3   "), "", header(" 4   "),
+       " 9  LE?ROY[, Grace (7) b: Aft  1799 St Mary, Hull", " 10  SMITH, Henry (4) b: May 1795 ",
+       "                     d: Hull", "", header(" 5   "), "", header(" 6   "),
+       " 40  BROWN, George (6) b: 1790 ", "", kEndLine});
+  EXPECT_NE(disk.find(expected), std::string::npos) << disk;
+}
+
+TEST(AhnentafelChart, TheWalkStopsAtGenerationFiftyFour) {
+  Scenario scenario;
+  addSmiths(scenario.paf);
+  scenario.writePaf();
+  const double first53 = std::ldexp(1.0, 52);
+  writeIndex(scenario,
+             {{1, 1}, {first53, 2}, {first53 + 1, 3}, {2 * first53, 4}, {2 * first53 + 2, 5}});
+  scriptOneChart(scenario, "D");
+  EXPECT_EQ(scenario.run(), 0);
+  const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));
+  const std::string tail =
+      lines({header(" 53  "), " 4503599627370496  SMITH, Thomas (2) b: 1820 , Leeds",
+             " 4503599627370497  BROWN, Alice (3) b: Bef  1822 ",
+             "                     d: 3 Jun 1880/1881 ", "", kEndLine, "", std::string(kCredit)});
+  EXPECT_TRUE(disk.ends_with(tail)) << disk;
+  EXPECT_EQ(disk.find(" 54"), std::string::npos);
+  EXPECT_NE(disk.find(header(" 52  ")), std::string::npos);
+}
+
+// Seven bytes are no whole record: the chart has its frame and no one in it.
+TEST(AhnentafelChart, AnIndexWithoutAWholeRecordGivesTheOpeningAndClosingLines) {
+  Scenario scenario;
+  addSmiths(scenario.paf);
+  scenario.writePaf();
+  testing::writeFile(scenario.folder() / "kelbra.idx", {0, 0, 0, 0, 0, 0, 0xF0});
+  scriptOneChart(scenario, "D");
+  EXPECT_EQ(scenario.run(), 0);
+  EXPECT_EQ(textOf(scenario.fileBytes("AHNENTAF.TXT")),
+            lines({"                            AHNENTAFEL CHART", "", header(" 1"), "", kEndLine,
+                   "", kCredit}));
+}
+
+}  // namespace
+}  // namespace kelbra

@@ -1,0 +1,156 @@
+#include "charts/ahnentafel_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "charts/ahnentafel_fixture.h"
+#include "platform/failure.h"
+#include "support/screen_grid.h"
+
+namespace kelbra {
+namespace {
+
+namespace fixture = testing::ahnentafel;
+
+using fixture::addSmiths;
+using fixture::personOf;
+using testing::Scenario;
+
+const std::string kNewPage = "\f\r\n\r\n" + std::string(35, ' ') + "Page  2 \r\n\r\n";
+
+// Runs entries alone, with the channels the chart driver would have opened.
+class AhnentafelEntry : public ::testing::Test {
+ protected:
+  void open() {
+    fixture::prepareForChart(scenario);
+    scenario.state.channels.individuals.emplace(scenario.state.individualsName, 92);
+    scenario.state.channels.names.emplace(scenario.state.namesName, 21);
+    scenario.state.outputToPrinter = true;
+  }
+  void print(double number, double rin) {
+    printAhnentafelEntry(scenario.state, {number, rin}, page);
+  }
+  std::string paper() const { return scenario.printer.bytes(); }
+
+  Scenario scenario;
+  AhnentafelPage page;
+};
+
+TEST_F(AhnentafelEntry, APageBreaksOnceMoreThanFiftySixLinesArePrinted) {
+  addSmiths(scenario.paf);
+  open();
+  page.pageLineCount = 54;
+  print(3, 3);  // Alice: her line and her death line, 56
+  EXPECT_EQ(page.pageLineCount, 56);
+  EXPECT_EQ(paper().find('\f'), std::string::npos);
+  print(2, 2);  // Thomas: one line, 57
+  EXPECT_TRUE(paper().ends_with(" 2  SMITH, Thomas (2) b: 1820 , Leeds\r\n" + kNewPage));
+  EXPECT_EQ(page.pageLineCount, 3);
+  EXPECT_EQ(page.pageNumber, 3);
+}
+
+TEST_F(AhnentafelEntry, TheBaseIndividualAndTheSpouseAreCountedBeforeOnePageCheck) {
+  addSmiths(scenario.paf);
+  open();
+  page.pageLineCount = 53;
+  print(1, 1);  // four lines: the base individual, the spouse, their death lines
+  EXPECT_TRUE(paper().ends_with("d: 30 Nov 1920 Wakefield\r\n" + kNewPage)) << paper();
+  EXPECT_EQ(paper().find('\f'), paper().rfind('\f'));
+  EXPECT_TRUE(scenario.state.channels.marriages.has_value());
+}
+
+TEST_F(AhnentafelEntry, AMarriageWithoutASpouseSkipsThePageCheckOfItsEntry) {
+  scenario.paf.person(personOf("Smith", "John"));
+  scenario.paf.person(personOf("Smith", "Thomas"));
+  scenario.paf.marriage(1, 0);
+  open();
+  page.pageLineCount = 56;
+  print(1, 1);
+  EXPECT_EQ(page.pageLineCount, 57);
+  EXPECT_EQ(paper(), " 1  SMITH, John (1) b: \r\n");
+  print(2, 2);
+  EXPECT_EQ(paper(), " 1  SMITH, John (1) b: \r\n 2  SMITH, Thomas (2) b: \r\n" + kNewPage);
+}
+
+TEST_F(AhnentafelEntry, WithoutThePrinterNothingIsCounted) {
+  addSmiths(scenario.paf);
+  open();
+  scenario.state.outputToPrinter = false;
+  page.pageLineCount = 56;
+  print(1, 1);
+  EXPECT_EQ(page.pageLineCount, 56);
+  EXPECT_EQ(paper(), "");
+  EXPECT_TRUE(testing::screenMatches(scenario.console.screen(), R"(
+ 1  SMITH, John William (1) b: 12 Mar 1850 Leeds, Yorkshire, England|
+                     d: Abt  1910 York, England|
+    Spouse: JONES, Mary (8)  b: 1852 Wakefield|
+                     d: 30 Nov 1920 Wakefield|
+^|
+)"));
+}
+
+TEST_F(AhnentafelEntry, OnlyTheBaseIndividualHasASpouseLine) {
+  addSmiths(scenario.paf);
+  open();
+  print(2, 1);  // John at another number: his marriage is not looked at
+  EXPECT_EQ(paper(),
+            " 2  SMITH, John William (1) b: 12 Mar 1850 Leeds, Yorkshire, England\r\n"
+            "                     d: Abt  1910 York, England\r\n");
+  EXPECT_FALSE(scenario.state.channels.marriages.has_value());
+}
+
+TEST_F(AhnentafelEntry, ABaseIndividualWhoIsNotAManHasTheHusbandAsSpouse) {
+  for (char sex : {'F', '?'}) {
+    Scenario fresh;
+    fresh.paf.person(personOf("Smith", "Jane", "", sex));
+    testing::Person husband = personOf("Brown", "Peter", "Paul");
+    husband.birth = testing::packDate(1801, 0, 0, fixture::kBefore);
+    fresh.paf.person(husband);
+    fresh.paf.marriage(2, 1);
+    fixture::prepareForChart(fresh);
+    fresh.state.channels.individuals.emplace(fresh.state.individualsName, 92);
+    fresh.state.channels.names.emplace(fresh.state.namesName, 21);
+    fresh.state.outputToPrinter = true;
+    AhnentafelPage counts;
+    printAhnentafelEntry(fresh.state, {1, 1}, counts);
+    EXPECT_EQ(fresh.printer.bytes(),
+              " 1  SMITH, Jane (1) b: \r\n    Spouse: BROWN, Peter (2)  b: Bef  1801 \r\n")
+        << "sex code " << sex;
+    EXPECT_EQ(counts.pageLineCount, 2);
+  }
+}
+
+TEST_F(AhnentafelEntry, RinZeroIsNoOneAndHasNoSpouse) {
+  addSmiths(scenario.paf);
+  open();
+  print(1, 0);
+  EXPECT_EQ(paper(), " 1  ________ (0) b: \r\n");
+}
+
+TEST_F(AhnentafelEntry, ANegativeNameNumberFailsAtTheStepOfItsPiece) {
+  struct Case {
+    int position;  // of the name number in the individual record
+    int location;
+  };
+  for (const Case c :
+       {Case{1, 5920}, Case{3, 5940}, Case{5, 5960}, Case{18, 5980}, Case{42, 6000}}) {
+    Scenario fresh;
+    fresh.paf.person(personOf("Smith", "John"));
+    fresh.paf.setInt16(fresh.paf.individual(1), c.position, -5);
+    fixture::prepareForChart(fresh);
+    fresh.state.channels.individuals.emplace(fresh.state.individualsName, 92);
+    fresh.state.channels.names.emplace(fresh.state.namesName, 21);
+    AhnentafelPage counts;
+    try {
+      printAhnentafelEntry(fresh.state, {1, 1}, counts);
+      ADD_FAILURE() << "no failure for the name number at byte " << c.position;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, kBadRecordNumber);
+      EXPECT_EQ(fresh.state.location, c.location) << "name number at byte " << c.position;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelbra

@@ -1,0 +1,81 @@
+#include "paf/packed_date.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/paf_builder.h"
+
+namespace kelbra {
+namespace {
+
+using testing::packDate;
+
+enum Qualifier { kBefore = 0, kAbout = 1, kExact = 2, kAfter = 3 };
+
+struct DateCase {
+  const char* what;
+  DateBytes bytes;
+  const char* text;
+};
+
+class DateText : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DateText, IsFormattedFromThePackedFields) {
+  EXPECT_EQ(formatPafDate(GetParam().bytes), GetParam().text) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DateText,
+    ::testing::Values(
+        DateCase{"exact, day, month, year", packDate(1850, 3, 12, kExact), " 12 Mar 1850"},
+        DateCase{"exact, month and year", packDate(1850, 3, 0, kExact), " Mar 1850"},
+        DateCase{"exact, year only", packDate(1850, 0, 0, kExact), " 1850"},
+        DateCase{"exact, day without month", packDate(1850, 0, 12, kExact), " 12 1850"},
+        DateCase{"before: the word and its doubled blank", packDate(1850, 3, 12, kBefore),
+                 " Bef  12 Mar 1850"},
+        DateCase{"about, year only", packDate(1850, 0, 0, kAbout), " Abt  1850"},
+        DateCase{"after, month and year", packDate(1850, 3, 0, kAfter), " Aft  Mar 1850"},
+        DateCase{"second year written whole", packDate(1710, 2, 10, kExact, 1),
+                 " 10 Feb 1710/1711"},
+        DateCase{"before, year only", packDate(1850, 0, 0, kBefore), " Bef  1850"},
+        DateCase{"year 0 with everything else", packDate(0, 3, 12, kBefore, 4), ""},
+        DateCase{"all four bytes zero", DateBytes{0, 0, 0, 0}, ""},
+        DateCase{"the last year shown", packDate(1991, 12, 31, kExact), " 31 Dec 1991"},
+        DateCase{"1992 and later are not shown", packDate(1992, 1, 1, kAbout), ""},
+        DateCase{"the highest year the field holds", packDate(4095, 1, 1, kExact), ""},
+        DateCase{"offset 255 on 1991", packDate(1991, 0, 0, kExact, 255), " 1991/2246"},
+        DateCase{"year 1", packDate(1, 12, 31, kExact), " 31 Dec 1"},
+        DateCase{"stored bytes 73 A3 30 00", DateBytes{0x73, 0xA3, 0x30, 0x00},
+                 " Bef  12 Jun 1850"},
+        DateCase{"stored bytes 73 A3 32 01", DateBytes{0x73, 0xA3, 0x32, 0x01},
+                 " 12 Jun 1850/1851"},
+        DateCase{"month 13 names no month", packDate(1850, 13, 5, kExact), " 5 1850"},
+        DateCase{"month 31 names no month", packDate(1850, 31, 0, kAfter), " Aft  1850"}));
+
+TEST(PackedDate, FieldsAreReadBigEndianFromTheStoredBytes) {
+  const PackedDate date = decodePackedDate({0x73, 0xA3, 0x32, 0x01});
+  EXPECT_EQ(date.year, 1850);
+  EXPECT_EQ(date.month, 6);
+  EXPECT_EQ(date.day, 12);
+  EXPECT_EQ(date.qualifier, 2);
+  EXPECT_EQ(date.offset, 1);
+  const PackedDate widest = decodePackedDate({0xFF, 0xFF, 0xFF, 0xFF});
+  EXPECT_EQ(widest.year, 4095);
+  EXPECT_EQ(widest.month, 31);
+  EXPECT_EQ(widest.day, 31);
+  EXPECT_EQ(widest.qualifier, 3);
+  EXPECT_EQ(widest.offset, 255);
+}
+
+TEST(PackedDate, EveryMonthHasItsName) {
+  const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (int month = 1; month <= 12; ++month) {
+    EXPECT_EQ(formatPafDate(packDate(1900, month, 0, kExact)),
+              std::string(" ") + names[month - 1] + " 1900");
+  }
+}
+
+}  // namespace
+}  // namespace kelbra
