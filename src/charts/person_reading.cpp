@@ -26,7 +26,9 @@ std::string placeText(const PafFile& names, Level levelNumber) {
   std::string place = fetchPiece(names, levelNumber(1));
   for (int level = 2; level <= 3; ++level) {
     const std::string piece = fetchPiece(names, levelNumber(level));
-    if (!piece.empty()) place += ", " + piece;
+    if (piece.empty()) continue;
+    place += ", ";
+    place += piece;
   }
   return place;
 }

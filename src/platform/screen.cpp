@@ -5,10 +5,13 @@
 namespace kelbra {
 
 namespace {
-Screen::Row blankRow() {
-  Screen::Row row;
-  row.fill(Cell{});
-  return row;
+const Screen::Row& blankRow() {
+  static const Screen::Row blank = [] {
+    Screen::Row row;
+    row.fill(Cell{});
+    return row;
+  }();
+  return blank;
 }
 }  // namespace
 
@@ -40,8 +43,24 @@ void Screen::atColumn(int column) {
   changed();
 }
 
+// Fills a row at a time: a long chart writes millions of characters.
 void Screen::write(std::string_view bytes) {
-  for (char c : bytes) putByte(static_cast<std::uint8_t>(c));
+  while (!bytes.empty()) {
+    Cell* cells = rowAt(row_).data() + (column_ - 1);
+    const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
+    const std::size_t count = std::min(room, bytes.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      cells[i] = Cell{static_cast<std::uint8_t>(bytes[i]), colour_, Colour::Black};
+    }
+    bytes.remove_prefix(count);
+    wrapped_ = false;
+    if (count < room) {
+      column_ += static_cast<int>(count);
+    } else {
+      newLine();
+      wrapped_ = true;
+    }
+  }
   changed();
 }
 
@@ -110,17 +129,6 @@ void Screen::newLine() {
   rows_[top_] = blankRow();
   top_ = (top_ + 1) % kRows;
   ++scrolled_;
-}
-
-void Screen::putByte(std::uint8_t byte) {
-  wrapped_ = false;
-  rowAt(row_)[column_ - 1] = Cell{byte, colour_, Colour::Black};
-  if (column_ < kColumns) {
-    ++column_;
-    return;
-  }
-  newLine();
-  wrapped_ = true;
 }
 
 }  // namespace kelbra

@@ -65,7 +65,6 @@ class Screen {
  private:
   Row& rowAt(int row);
   void newLine();
-  void putByte(std::uint8_t byte);
   void changed();
 
   std::array<Row, kRows> rows_{};
