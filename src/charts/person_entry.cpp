@@ -1,0 +1,190 @@
+#include "charts/person_entry.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "charts/chart_output.h"
+#include "charts/person_reading.h"
+#include "paf/name_pieces.h"
+#include "paf/number_text.h"
+#include "paf/packed_date.h"
+#include "paf/paf_records.h"
+
+namespace kelbra {
+
+namespace {
+
+constexpr int kLabelledWidth = 38;  // disk and paper: label and date, then the place
+constexpr int kPlaceColumn = 38;    // screen
+constexpr int kLinesPerPage = 52;
+
+enum class EntryKind { MainLine, Spouse };
+
+// The three Born, Died and Marr lines differ only in what they show.
+struct LabelledLine {
+  std::string_view label;
+  std::string date;
+  std::string place;
+};
+
+std::string padded(std::string text) {
+  // A date too long to fit still leaves one blank before the place.
+  const std::size_t width = text.size() < kLabelledWidth ? kLabelledWidth : text.size() + 1;
+  text.resize(width, ' ');
+  return text;
+}
+
+void printLabelledLine(ProgramState& state, const DescendantChartState& chart,
+                       const LabelledLine& line) {
+  Screen& screen = state.screen();
+  screen.atColumn(chart.indentColumn);
+  screen.write(std::string(line.label) + line.date);
+  screen.atColumn(kPlaceColumn);
+  screen.write(line.place);
+  screen.endLine();
+  const std::string text =
+      padded(std::string(5 + chart.indentColumn, ' ') + std::string(line.label) + line.date) +
+      line.place;
+  writeToDisk(state, text);
+  writeToPrinter(state, text);
+}
+
+void printNameLine(ProgramState& state, const DescendantChartState& chart, EntryKind kind,
+                   const std::string& nameAndRin) {
+  Screen& screen = state.screen();
+  std::string text;
+  if (kind == EntryKind::MainLine) {
+    screen.write(printedNumber(chart.generation) + "> ");
+    screen.writeIn(nameAndRin, Colour::Highlight);
+    text = std::string(5, ' ') + digitsOf(chart.generation) + "> " + nameAndRin;
+  } else {
+    screen.atColumn(chart.indentColumn - 2);
+    screen.writeIn("Spouse: " + nameAndRin, Colour::Normal);
+    text = std::string(chart.indentColumn + 3, ' ') + "Spouse:  " + nameAndRin;
+  }
+  screen.endLine();
+  writeToDisk(state, text);
+  writeToPrinter(state, text);
+}
+
+// One person's block of lines, for the main line or for a spouse.
+PersonTexts printBlock(ProgramState& state, DescendantChartState& chart, EntryKind kind,
+                       double rin) {
+  state.at(4120);
+  const PersonTexts person = readPerson(state, rin);
+  const std::string name = naturalName(person.surname, person.given);
+  state.at(4200);
+  state.screen().endLine();
+  printNameLine(state, chart, kind, name + "  (" + digitsOf(rin) + ")");
+  if (kind == EntryKind::MainLine) {
+    if (chart.generation == 1) {
+      chart.ancestorName = name;
+      chart.ancestorSex = person.record.sex();
+    }
+    chart.lastMainName = name;
+  }
+  state.at(4300);
+  printLabelledLine(state, chart, {"Born:", person.birthDate, person.birthPlace});
+  state.at(4400);
+  printLabelledLine(state, chart, {"Died:", person.deathDate, person.deathPlace});
+  if (kind == EntryKind::Spouse) {
+    state.at(4500);
+    printLabelledLine(state, chart, {"Marr:", chart.marriage.date, marriagePlace(chart.marriage)});
+  }
+  state.at(4600);
+  writeToDisk(state, "");
+  writeToPrinter(state, "");
+  if (state.outputToPrinter) chart.printerLineCount += kind == EntryKind::Spouse ? 5 : 4;
+  return person;
+}
+
+std::optional<MarriageRecord> readOwnMarriage(ProgramState& state, DescendantChartState& chart,
+                                              const IndividualRecord& person) {
+  state.at(4700);
+  chart.marriage = {};
+  const int marriageNumber = person.ownMarriage();
+  if (marriageNumber <= 0) return std::nullopt;
+  const MarriageRecord marriage = readMarriage(*state.channels.marriages, marriageNumber + 1.0);
+  const PafFile& names = *state.channels.names;
+  chart.marriage.date = formatPafDate(marriage.date());
+  for (int level = 1; level <= 3; ++level) {
+    chart.marriage.place[level - 1] = fetchPiece(names, marriage.place(level));
+  }
+  return marriage;
+}
+
+// Whether the person stands in the line as the father (the spouse is the wife and
+// follows in the index) or as the mother. The sex code decides; without "M" or "F"
+// an even Ahnentafel number is a father's, and the base individual, who is neither,
+// has the partner who is not himself or herself.
+bool standsAsHusband(char sex, double number, double rin, const MarriageRecord& marriage) {
+  if (sex == 'M') return true;
+  if (sex == 'F') return false;
+  if (number == 1) return marriage.husbandRin() == rin;
+  return std::fmod(number, 2) == 0;
+}
+
+EntryOutcome endOfGeneration(ProgramState& state, DescendantChartState& chart) {
+  state.at(5000);
+  if (chart.lastMainRin == chart.descendantRin) return EntryOutcome::ChartEnded;
+  if (chart.currentNumber == 1) return EntryOutcome::ChartEnded;
+  if (state.outputToPrinter && chart.printerLineCount > kLinesPerPage) {
+    state.at(5100);
+    writeToPrinter(state, "\f");
+    for (int i = 0; i < 4; ++i) writeToPrinter(state, "");
+    chart.printerLineCount = 4;
+  }
+  chart.currentNumber = std::floor(chart.currentNumber / 2);
+  chart.generation += 1;
+  if (chart.generation > 9) chart.indentColumn = 9;
+  return EntryOutcome::ChartGoesOn;
+}
+
+EntryOutcome afterMainLinePerson(ProgramState& state, DescendantChartState& chart,
+                                 const IndividualRecord& person, double rin) {
+  const std::optional<MarriageRecord> marriage = readOwnMarriage(state, chart, person);
+  state.at(4800);
+  if (chart.currentNumber == 1 && !marriage) return EntryOutcome::ChartEnded;
+  chart.lastMainRin = rin;
+  if (!marriage) return endOfGeneration(state, chart);
+  const bool husband = standsAsHusband(person.sex(), chart.currentNumber, rin, *marriage);
+  const double spouseRin = husband ? marriage->wifeRin() : marriage->husbandRin();
+  if (spouseRin == 0) return endOfGeneration(state, chart);
+  chart.spouseEntry = true;
+  if (chart.currentNumber > 1) {
+    // The other parent of the line: the mother follows the father in the index, so
+    // the driver's scan steps back up to reach the record just above.
+    chart.currentNumber += husband ? 1 : -1;
+    chart.scanPosition += 2;
+    return EntryOutcome::ChartGoesOn;
+  }
+  // The base individual's spouse is not in the index: printed from the marriage.
+  state.at(22000);
+  printBlock(state, chart, EntryKind::Spouse, spouseRin);
+  chart.spouseEntry = false;
+  return endOfGeneration(state, chart);
+}
+
+}  // namespace
+
+std::string marriagePlace(const MarriageTexts& marriage) {
+  const auto& [level1, level2, level3] = marriage.place;
+  std::string place = level1;
+  if (!level2.empty()) place += (level1.empty() ? "" : ", ") + level2;
+  if (!level3.empty() && !place.empty()) place += ", " + level3;
+  return place;
+}
+
+EntryOutcome printPersonEntry(ProgramState& state, DescendantChartState& chart) {
+  const double rin = chart.currentEntry.rin;
+  if (chart.spouseEntry) {
+    printBlock(state, chart, EntryKind::Spouse, rin);
+    chart.spouseEntry = false;
+    return endOfGeneration(state, chart);
+  }
+  const PersonTexts person = printBlock(state, chart, EntryKind::MainLine, rin);
+  return afterMainLinePerson(state, chart, person.record, rin);
+}
+
+}  // namespace kelbra

@@ -1,0 +1,53 @@
+#include "charts/relationship_sentence.h"
+
+#include "charts/chart_closing.h"
+#include "charts/chart_output.h"
+#include "paf/number_text.h"
+
+namespace kelbra {
+
+namespace {
+
+std::string parentWord(char sex) {
+  if (sex == 'M') return "father";
+  if (sex == 'F') return "mother";
+  return "parent";
+}
+
+}  // namespace
+
+std::string relationText(int generation, char ancestorSex) {
+  const std::string parent = parentWord(ancestorSex) + " of ";
+  switch (generation) {
+    case 2:
+      return parent;
+    case 3:
+      return "grand" + parent;
+    case 4:
+      return "greatgrand" + parent;
+    default:
+      break;
+  }
+  // A chart always spans two generations or more; anything less names no relation.
+  if (generation < 2) return "";
+  return numberText(generation - 3) + " ggrand" + parent;
+}
+
+Step printRelationshipSentence(ProgramState& state, const DescendantChartState& chart) {
+  state.at(6600);
+  const std::string sentence = chart.ancestorName + " is the " +
+                               relationText(chart.generation, chart.ancestorSex) +
+                               chart.lastMainName;
+  Screen& screen = state.screen();
+  screen.endLine();
+  screen.atColumn(6);
+  screen.write(sentence);
+  screen.endLine();
+  writeToDisk(state, "");
+  writeToDisk(state, "      " + sentence);
+  writeToPrinter(state, "");
+  writeToPrinter(state, "      " + sentence);
+  return closeChart(state);
+}
+
+}  // namespace kelbra

@@ -1,0 +1,262 @@
+#include "charts/person_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "charts/descendant_family.h"
+#include "select/selection_fixture.h"
+
+namespace kelbra {
+namespace {
+
+using testing::buildFatherLine;
+using testing::expectGolden;
+using testing::FatherLine;
+using testing::named;
+using testing::packDate;
+using testing::placeOf;
+using testing::SelectionFixture;
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The name lines and the sentence of a chart file: who was printed, in order.
+std::vector<std::string> whoIsPrinted(const std::string& disk) {
+  std::vector<std::string> lines;
+  for (const std::string& line : linesOf(disk)) {
+    if (line.find("> ") != std::string::npos || line.find("Spouse:") != std::string::npos ||
+        line.find(" is the ") != std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+std::string lineWith(const std::string& disk, std::string_view start) {
+  for (const std::string& line : linesOf(disk)) {
+    if (line.starts_with(start)) return line;
+  }
+  return "";
+}
+
+class DescendantEntries : public ::testing::Test {
+ protected:
+  // Ancestor and descendant by RIN, output to disk under the title "T".
+  void chartToDisk(int ancestor, int descendant) {
+    bench.console.line(std::to_string(ancestor)).keys("Y");
+    bench.console.line(std::to_string(descendant)).keys("Y");
+    bench.console.keys("D").line("T");
+    EXPECT_EQ(bench.runChart(), Step::EndOfRunQuestion);
+  }
+  // The base individual (1), the parents (2, 3) and the mother's parents (4, 5).
+  void buildMothersLine() {
+    bench.paf.person(named("Cooper", "Tom"));
+    bench.paf.person(named("Cooper", "Frank"));
+    bench.paf.person(named("Hill", "Ellen", "", 'F'));
+    bench.paf.person(named("Hill", "Walter"));
+    bench.paf.person(named("Hill", "Rose", "", 'F'));
+    bench.paf.parents(1, bench.paf.marriage(2, 3, packDate(1920)));
+    bench.paf.parents(3, bench.paf.marriage(4, 5, {}, placeOf("", "Hull", "England")));
+    index = {{1, 1}, {2, 2}, {3, 3}, {6, 4}, {7, 5}};
+    // Several digits, as in a real database: name number 0 then names no piece.
+    bench.paf.setNamesHeaderText("9999");
+  }
+  SelectionFixture bench;
+  std::vector<IndexEntry> index;
+};
+
+TEST_F(DescendantEntries, AMothersSpouseIsTheFatherFoundJustBelowHerInTheIndex) {
+  buildMothersLine();
+  bench.writeDatabase();
+  bench.writeIndex(index);
+  chartToDisk(5, 1);
+  const std::string disk = bench.fileBytes("DESCDAT.TXT");
+  EXPECT_EQ(whoIsPrinted(disk), (std::vector<std::string>{
+                                    "     1> Rose  HILL  (5)",
+                                    "           Spouse:  Walter  HILL  (4)",
+                                    "     2> Ellen  HILL  (3)",
+                                    "           Spouse:  Frank  COOPER  (2)",
+                                    "     3> Tom  COOPER  (1)",
+                                    "      Rose  HILL is the grandmother of Tom  COOPER",
+                                }));
+  // Level 1 of the marriage place missing: level 2 stands alone, then ", " and level 3.
+  EXPECT_EQ(lineWith(disk, "             Marr:   "),
+            "             Marr:                    Hull, England");
+  EXPECT_EQ(lineWith(disk, "             Marr: 1920"),
+            "             Marr: 1920" + std::string(15, ' '));
+}
+
+TEST_F(DescendantEntries, WithoutMOrFTheAhnentafelNumberTellsFatherFromMother) {
+  buildMothersLine();
+  bench.paf.individual(5)[10] = '?';
+  bench.paf.individual(3)[10] = ' ';
+  bench.writeDatabase();
+  bench.writeIndex(index);
+  chartToDisk(5, 1);
+  EXPECT_EQ(whoIsPrinted(bench.fileBytes("DESCDAT.TXT")),
+            (std::vector<std::string>{
+                "     1> Rose  HILL  (5)",
+                "           Spouse:  Walter  HILL  (4)",
+                "     2> Ellen  HILL  (3)",
+                "           Spouse:  Frank  COOPER  (2)",
+                "     3> Tom  COOPER  (1)",
+                "      Rose  HILL is the grandparent of Tom  COOPER",
+            }));
+}
+
+TEST_F(DescendantEntries, WithoutMOrFAFatherHasTheWifeAndTheBaseIndividualThePartner) {
+  const FatherLine line = buildFatherLine(bench.paf, 3);
+  bench.paf.individual(line.man(3))[10] = 'U';
+  bench.paf.individual(line.man(1))[10] = 0;
+  bench.writeDatabase();
+  bench.writeIndex(line.index);
+  chartToDisk(line.man(3), line.man(1));
+  EXPECT_EQ(whoIsPrinted(bench.fileBytes("DESCDAT.TXT")),
+            (std::vector<std::string>{
+                "     1> William  MILLER  (5)",
+                "           Spouse:  Ann  BAKER  (6)",
+                "     2> John Peter MILLER  (3)",
+                "           Spouse:  Mary  BAKER  (4)",
+                "     3> Thomas  MILLER  (1)",
+                "           Spouse:  Alice  BAKER  (2)",
+                "      William  MILLER is the grandparent of Thomas  MILLER",
+            }));
+}
+
+TEST_F(DescendantEntries, TheBaseIndividualsSpouseComesFromTheMarriageRecord) {
+  const FatherLine line = buildFatherLine(bench.paf, 2);
+  bench.writeDatabase();
+  bench.writeIndex(line.index);  // the base individual's wife is not in it
+  chartToDisk(line.man(2), line.man(1));
+  const std::string disk = bench.fileBytes("DESCDAT.TXT");
+  const std::vector<std::string> lines = linesOf(disk);
+  const std::vector<std::string> expected = {
+      "     2> Thomas  MILLER  (1)",
+      "             Born: 1 Feb 1923         Leeds, Yorkshire, England",
+      "             Died: Abt  1983          , Yorkshire",
+      "",
+      "           Spouse:  Alice  BAKER  (2)",
+      "             Born: 1925               York",
+      "             Died:                    ",
+      "             Marr: 1 Jun 1948         St Mary, York, England",
+      "",
+      "",
+      "      John Peter MILLER is the father of Thomas  MILLER",
+  };
+  const auto base = std::find(lines.begin(), lines.end(), expected[0]);
+  ASSERT_NE(base, lines.end()) << disk;
+  EXPECT_EQ(
+      std::vector<std::string>(base, base + std::min<long>(expected.size(), lines.end() - base)),
+      expected);
+}
+
+TEST_F(DescendantEntries, ABaseIndividualWithoutMarriageEndsTheChartAfterHisEntry) {
+  const FatherLine line = buildFatherLine(bench.paf, 2);
+  bench.paf.setInt16(bench.paf.individual(line.man(1)), 77, 0);
+  bench.writeDatabase();
+  bench.writeIndex(line.index);
+  chartToDisk(line.man(2), line.man(1));
+  EXPECT_EQ(whoIsPrinted(bench.fileBytes("DESCDAT.TXT")),
+            (std::vector<std::string>{
+                "     1> John Peter MILLER  (3)",
+                "           Spouse:  Mary  BAKER  (4)",
+                "     2> Thomas  MILLER  (1)",
+                "      John Peter MILLER is the father of Thomas  MILLER",
+            }));
+}
+
+TEST_F(DescendantEntries, ADateTooLongForItsColumnStillLeavesABlankBeforeThePlace) {
+  const FatherLine line = buildFatherLine(bench.paf, 2);
+  auto& man = bench.paf.individual(line.man(2));
+  const auto date = packDate(1850, 6, 12, 1, 1);
+  std::copy(date.begin(), date.end(), man.begin() + 11);
+  bench.writeDatabase();
+  bench.writeIndex(line.index);
+  chartToDisk(line.man(2), line.man(1));
+  EXPECT_EQ(lineWith(bench.fileBytes("DESCDAT.TXT"), "             Born: Abt  12"),
+            "             Born: Abt  12 Jun 1850/1851 Leeds, Yorkshire, England");
+}
+
+TEST_F(DescendantEntries, ThirteenGenerationsCrossGenerationTenOnDisk) {
+  const FatherLine line = buildFatherLine(bench.paf, 13);
+  bench.writeDatabase();
+  bench.writeIndex(line.index);
+  chartToDisk(line.man(13), line.man(1));
+  const std::string disk = bench.fileBytes("DESCDAT.TXT");
+  expectGolden("thirteen_generations.DESCDAT.TXT", disk);
+  // From generation 10 the labels move one column to the right.
+  EXPECT_EQ(lineWith(disk, "     9> "), "     9> George  MILLER  (9)");
+  EXPECT_EQ(lineWith(disk, "     10> "), "     10> James Peter MILLER  (7)");
+  EXPECT_NE(disk.find("     10> James Peter MILLER  (7)\r\n              Born:"),
+            std::string::npos);
+  EXPECT_NE(disk.find("     9> George  MILLER  (9)\r\n             Born:"), std::string::npos);
+}
+
+TEST_F(DescendantEntries, APrintedChartBreaksPagesBetweenGenerations) {
+  const FatherLine line = buildFatherLine(bench.paf, 13);
+  bench.writeDatabase();
+  bench.writeIndex(line.index);
+  bench.console.line(std::to_string(line.man(13))).keys("Y");
+  bench.console.line(std::to_string(line.man(1))).keys("Y");
+  bench.console.keys("p").line("Thirteen generations of Millers").specialKey();
+  EXPECT_EQ(bench.runChart(), Step::EndOfRunQuestion);
+  expectGolden("thirteen_generations.printer", bench.printerStream());
+}
+
+// Title 5 lines, an entry with its spouse 9, one without 4: the page is full only
+// when more than 52 lines stand on it before the next generation starts.
+TEST_F(DescendantEntries, TheFormFeedComesOnlyOnceMoreThan52LinesAreOnThePage) {
+  struct Case {
+    int generations;
+    std::set<int> withoutWife;
+    std::size_t formFeeds;
+    const char* afterFormFeed;
+  };
+  for (const Case& c : {Case{9, {2, 3, 4, 5, 6}, 0, ""},  // 5 + 3 * 9 + 5 * 4 = 52
+                        Case{8, {2, 3, 4}, 1, "\r\n\r\n\r\n\r\n\r\n     8> Thomas"}}) {  // 53
+    SCOPED_TRACE(c.generations);
+    SelectionFixture fixture;
+    const FatherLine line = buildFatherLine(fixture.paf, c.generations, c.withoutWife);
+    fixture.writeDatabase();
+    fixture.writeIndex(line.index);
+    fixture.console.line(std::to_string(line.man(c.generations))).keys("Y");
+    fixture.console.line("1").keys("Y").keys("P").line("").keys(" ");
+    EXPECT_EQ(fixture.runChart(), Step::EndOfRunQuestion);
+    const std::string& bytes = fixture.printer.bytes();
+    const std::string body = bytes.substr(0, bytes.find(" is the "));
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\f'), static_cast<long>(c.formFeeds));
+    if (c.formFeeds) {
+      EXPECT_EQ(body.substr(body.find('\f') + 1, std::strlen(c.afterFormFeed)), c.afterFormFeed);
+    }
+  }
+}
+
+TEST(MarriagePlace, JoinsOnlyTheLevelsThatAreThere) {
+  struct Case {
+    const char *level1, *level2, *level3, *place;
+  };
+  for (const Case& c :
+       {Case{"St Mary", "York", "England", "St Mary, York, England"},
+        Case{"St Mary", "", "England", "St Mary, England"}, Case{"", "York", "", "York"},
+        Case{"", "York", "England", "York, England"}, Case{"", "", "England", ""},
+        Case{"St Mary", "", "", "St Mary"}, Case{"", "", "", ""}}) {
+    EXPECT_EQ(marriagePlace({"", {c.level1, c.level2, c.level3}}), c.place)
+        << c.level1 << "|" << c.level2 << "|" << c.level3;
+  }
+}
+
+}  // namespace
+}  // namespace kelbra
