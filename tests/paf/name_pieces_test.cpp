@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/failure.h"
@@ -23,6 +24,11 @@ struct PieceCase {
   std::string bytes;  // the 17 text bytes
   std::string piece;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const PieceCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class PieceText : public ::testing::TestWithParam<PieceCase> {};
 
@@ -59,6 +65,19 @@ struct SurnameCase {
   std::string chartSurname;
 };
 
+// Names the case in test listings and failure messages.
+void PrintTo(const SurnameCase& c, std::ostream* out) {
+  *out << '"';
+  for (unsigned char ch : c.piece) {
+    if (ch >= 32 && ch < 127) {
+      *out << ch;
+    } else {
+      *out << "\\x" << std::hex << static_cast<int>(ch) << std::dec;
+    }
+  }
+  *out << '"';
+}
+
 class ChartSurname : public ::testing::TestWithParam<SurnameCase> {};
 
 TEST_P(ChartSurname, IsFoldedOrReplaced) {
@@ -81,6 +100,11 @@ struct NameCase {
   const char* inverted;
   const char* natural;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << '"' << c.given1 << "\", \"" << c.given2 << '"';
+}
 
 class NameForms : public ::testing::TestWithParam<NameCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/paf_builder.h"
@@ -18,6 +19,11 @@ struct DateCase {
   DateBytes bytes;
   const char* text;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const DateCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class DateText : public ::testing::TestWithParam<DateCase> {};
 
