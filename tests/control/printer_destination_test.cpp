@@ -1,0 +1,66 @@
+// A printer that cannot be opened or written, as the user names it with
+// --printer, reaches the failure handler as the device fault.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "control/program_state.h"
+#include "platform/failure.h"
+#include "platform/printer.h"
+#include "support/screen_grid.h"
+#include "support/scripted_console.h"
+
+namespace kelbra {
+namespace {
+
+using testing::ScriptedConsole;
+
+struct Destination {
+  const char* what;
+  const char* name;
+};
+
+void PrintTo(const Destination& d, std::ostream* out) {
+  *out << d.what;
+}
+
+class UnusablePrinter : public ::testing::TestWithParam<Destination> {
+ protected:
+  void SetUp() override { previous_ = std::signal(SIGPIPE, SIG_IGN); }
+  void TearDown() override { std::signal(SIGPIPE, previous_); }
+
+ private:
+  void (*previous_)(int) = SIG_DFL;
+};
+
+TEST_P(UnusablePrinter, IsReportedAsTheDeviceFaultWithAbortOrRetry) {
+  ScriptedConsole console;
+  console.keys("a");
+  DevicePrinter printer(GetParam().name);
+  ProgramState state(console, printer);
+  state.at(20140);
+  // More than a pipe holds, so a command that reads nothing fails at a write.
+  const std::string line(1024, 'x');
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 1024; ++i) state.printLine(line);
+      },
+      ProgramEnd);
+  EXPECT_SCREEN(console, R"(
+ 20140|
+Device I/O error.  Printer not on line or out of paper.|
+|
+Enter <{A}>bort, or <{R}>etry|
+^|
+)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, UnusablePrinter,
+                         ::testing::Values(Destination{"a folder that does not exist",
+                                                       "/nonexistent-kelbra/printer.prn"},
+                                           Destination{"a full device", "/dev/full"},
+                                           Destination{"a command that fails", "|false"}));
+
+}  // namespace
+}  // namespace kelbra
