@@ -21,6 +21,8 @@ void resetPrinter(ProgramState& state) {
   state.print(kTenPerInch);
   state.at(20590);
   state.print(kLeftMarginZero);
+  state.at(20595);
+  state.endPrintout();
 }
 
 }  // namespace

@@ -4,13 +4,26 @@
 
 namespace kelbra {
 
-void ProgramState::print(std::string_view bytes) {
+namespace {
+
+template <typename PrinterStep>
+void reportingDeviceFaults(ProgramState& state, PrinterStep step) {
   try {
-    printer.send(bytes);
+    step();
   } catch (const Failure& failure) {
     if (failure.code != kDeviceFault) throw;
-    handleDeviceFault(*this);
+    handleDeviceFault(state);
   }
+}
+
+}  // namespace
+
+void ProgramState::print(std::string_view bytes) {
+  reportingDeviceFaults(*this, [&] { printer.send(bytes); });
+}
+
+void ProgramState::endPrintout() {
+  reportingDeviceFaults(*this, [&] { printer.close(); });
 }
 
 void ProgramState::printLine(std::string_view line) {

@@ -38,6 +38,9 @@ struct ProgramState {
   // after Retry this returns as though the bytes had been printed.
   void print(std::string_view bytes);
   void printLine(std::string_view line);
+  // Ends the printer stream after a chart, so that a printer command takes each
+  // chart as a job of its own; the next chart opens it again.
+  void endPrintout();
 };
 
 }  // namespace kelbra

@@ -2,7 +2,12 @@
 // --printer, reaches the failure handler as the device fault.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "control/program_state.h"
@@ -61,6 +66,38 @@ INSTANTIATE_TEST_SUITE_P(Destinations, UnusablePrinter,
                                                        "/nonexistent-kelbra/printer.prn"},
                                            Destination{"a full device", "/dev/full"},
                                            Destination{"a command that fails", "|false"}));
+
+// Each chart's printout ends with the chart: the command has taken all of it.
+TEST(PrinterCommand, HasTheWholePrintoutWhenTheChartEnds) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kelbra-printout-" + std::to_string(::getpid()));
+  ScriptedConsole console;
+  DevicePrinter printer("|cat > '" + file.string() + "'");
+  ProgramState state(console, printer);
+  state.printLine("one");
+  state.endPrintout();
+  std::ifstream in(file, std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  EXPECT_EQ(printed, "one\r\n");
+}
+
+TEST(PrinterCommand, ThatFailsAtTheEndOfThePrintoutIsTheDeviceFault) {
+  ScriptedConsole console;
+  console.keys("r");
+  DevicePrinter printer("|cat > /dev/null; exit 3");
+  ProgramState state(console, printer);
+  state.printLine("one");
+  state.at(20595);
+  state.endPrintout();
+  EXPECT_SCREEN(console, R"(
+ 20595|
+Device I/O error.  Printer not on line or out of paper.|
+|
+Enter <{A}>bort, or <{R}>etry|
+^|
+)");
+}
 
 }  // namespace
 }  // namespace kelbra
