@@ -10,26 +10,45 @@
 namespace kelbra {
 
 std::uint64_t recordPosition(double recordNumber) {
+  // Almost every record number is whole already, and needs no rounding.
+  if (recordNumber >= 1 && recordNumber < 1e18) {
+    const auto truncated = static_cast<std::uint64_t>(recordNumber);
+    if (static_cast<double>(truncated) == recordNumber) return truncated;
+  }
   const double whole = std::nearbyint(recordNumber);
   if (!(whole >= 1)) throw Failure(kBadRecordNumber);
   if (whole >= 1e18) return static_cast<std::uint64_t>(1e18);
   return static_cast<std::uint64_t>(whole);
 }
 
-PafFile::PafFile(std::string_view dosName, std::size_t recordLength) : recordLength_(recordLength) {
+namespace {
+std::size_t roundedUpToWholeRecords(std::size_t size, std::size_t recordLength) {
+  return (size + recordLength - 1) / recordLength * recordLength;
+}
+}  // namespace
+
+PafFile::PafFile(std::string_view dosName, std::size_t recordLength)
+    : recordLength_(recordLength), zeroRecord_(recordLength, 0) {
   if (dosName.empty()) throw Failure(kBadFileName);
   FileHandle file(hostPath(dosName), FileHandle::Mode::ReadOnly);
-  bytes_.resize(file.size());
-  bytes_.resize(file.readAt(0, bytes_));
+  bytes_.resize(roundedUpToWholeRecords(file.size(), recordLength_));
+  const std::size_t size = file.readAt(0, bytes_);
+  bytes_.resize(roundedUpToWholeRecords(size, recordLength_));
+  recordCount_ = size / recordLength_;
+  recordsHeld_ = bytes_.size() / recordLength_;
+}
+
+std::span<const std::uint8_t> PafFile::record(double recordNumber) const {
+  const std::uint64_t position = recordPosition(recordNumber);
+  if (position > recordsHeld_) return zeroRecord_;
+  return std::span(bytes_).subspan((position - 1) * recordLength_, recordLength_);
 }
 
 void PafFile::read(double recordNumber, std::span<std::uint8_t> out) const {
-  const std::uint64_t position = recordPosition(recordNumber);
-  std::fill(out.begin(), out.end(), 0);
-  const std::uint64_t offset = (position - 1) * recordLength_;
-  if (position > bytes_.size() / recordLength_ + 1 || offset >= bytes_.size()) return;
-  const std::size_t available = std::min<std::size_t>(out.size(), bytes_.size() - offset);
-  std::memcpy(out.data(), bytes_.data() + offset, available);
+  const std::span<const std::uint8_t> bytes = record(recordNumber);
+  const std::size_t count = std::min(out.size(), bytes.size());
+  std::copy_n(bytes.begin(), count, out.begin());
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(count), out.end(), 0);
 }
 
 IndexFile::IndexFile(std::string_view dosName) {

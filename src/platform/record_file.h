@@ -23,13 +23,20 @@ class PafFile {
   PafFile(std::string_view dosName, std::size_t recordLength);
 
   std::size_t recordLength() const { return recordLength_; }
-  std::uint64_t recordCount() const { return bytes_.size() / recordLength_; }
-  // Fills out (recordLength bytes) with the record; bytes beyond the end read as 0.
+  // Whole records in the file; a short last record is not counted.
+  std::uint64_t recordCount() const { return recordCount_; }
+  // The record's recordLength bytes where they lie in memory, valid as long as the
+  // file; bytes beyond the end read as 0.
+  std::span<const std::uint8_t> record(double recordNumber) const;
+  // Fills out (recordLength bytes) with a copy of the record.
   void read(double recordNumber, std::span<std::uint8_t> out) const;
 
  private:
-  std::vector<std::uint8_t> bytes_;
   std::size_t recordLength_;
+  std::uint64_t recordCount_ = 0;
+  std::uint64_t recordsHeld_ = 0;         // the whole records and a short last one
+  std::vector<std::uint8_t> bytes_;       // the file, a short last record filled up with zeros
+  std::vector<std::uint8_t> zeroRecord_;  // every record beyond the end
 };
 
 // The descent index: 12-byte records read and written through buffers. Writes
@@ -60,11 +67,11 @@ class IndexFile {
   void loadBlockAround(std::uint64_t position);
 
   FileHandle file_;
-  std::uint64_t fileLength_ = 0;              // bytes on disk
-  std::uint64_t pendingFirst_ = 0;            // position of pending_[0]
-  std::vector<std::uint8_t> pending_;         // records written, not yet on disk
-  std::uint64_t cacheFirst_ = 0;              // position of cache_[0]
-  std::vector<std::uint8_t> cache_;           // records read from disk
+  std::uint64_t fileLength_ = 0;       // bytes on disk
+  std::uint64_t pendingFirst_ = 0;     // position of pending_[0]
+  std::vector<std::uint8_t> pending_;  // records written, not yet on disk
+  std::uint64_t cacheFirst_ = 0;       // position of cache_[0]
+  std::vector<std::uint8_t> cache_;    // records read from disk
 };
 
 }  // namespace kelbra

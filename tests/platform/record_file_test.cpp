@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "platform/failure.h"
@@ -59,6 +60,11 @@ std::string readPaf(const PafFile& file, double number) {
   return record;
 }
 
+std::string viewPaf(const PafFile& file, double number) {
+  const std::span<const std::uint8_t> record = file.record(number);
+  return {record.begin(), record.end()};
+}
+
 TEST(PafFile, ReadsRecordsByNumberWithZeroBytesBeyondTheEnd) {
   TempFolder folder;
   writeText(folder.path() / "NAME2.DAT", "aaaabbbbcc");  // two records and a short one
@@ -76,9 +82,13 @@ TEST(PafFile, ReadsRecordsByNumberWithZeroBytesBeyondTheEnd) {
       {4, std::string(4, '\0')},
       {70000, std::string(4, '\0')},
   };
-  for (const auto& [number, record] : cases) EXPECT_EQ(readPaf(file, number), record) << number;
+  for (const auto& [number, record] : cases) {
+    EXPECT_EQ(readPaf(file, number), record) << number;
+    EXPECT_EQ(viewPaf(file, number), record) << number;
+  }
   for (double number : {0.0, 0.4, -1.0}) {
     EXPECT_EQ(failureCodeOf([&] { readPaf(file, number); }), kBadRecordNumber) << number;
+    EXPECT_EQ(failureCodeOf([&] { viewPaf(file, number); }), kBadRecordNumber) << number;
   }
 }
 
