@@ -1,6 +1,7 @@
 #include "paf/name_pieces.h"
 
-#include "paf/paf_records.h"
+#include <cstdint>
+#include <span>
 
 namespace kelbra {
 
@@ -38,8 +39,8 @@ bool beginsWithPositiveNumber(std::string_view text) {
 }
 
 // Bytes 3-19 of a names record, read where they lie.
-std::string_view pieceBytesOf(const NameRecord& record) {
-  return {reinterpret_cast<const char*>(record.bytes.data()) + 2, 17};
+std::string_view pieceBytesOf(std::span<const std::uint8_t> record) {
+  return {reinterpret_cast<const char*>(record.data()) + 2, 17};
 }
 
 std::string withoutLeadingSeparators(std::string_view fragment) {
@@ -51,9 +52,13 @@ std::string withoutLeadingSeparators(std::string_view fragment) {
 
 }  // namespace
 
-std::string trailingTrim(std::string_view text) {
+std::string_view trailingTrimmed(std::string_view text) {
   while (text.size() > 1 && isFiller(text.back())) text.remove_suffix(1);
-  return std::string(text);
+  return text;
+}
+
+std::string trailingTrim(std::string_view text) {
+  return std::string(trailingTrimmed(text));
 }
 
 std::string upperCased(std::string_view text) {
@@ -64,16 +69,23 @@ std::string upperCased(std::string_view text) {
   return folded;
 }
 
+std::string_view pieceIn(std::string_view text) {
+  if (beginsWithPositiveNumber(text)) return {};
+  return trailingTrimmed(text);
+}
+
 std::string pieceFromText(std::string_view text) {
-  if (beginsWithPositiveNumber(text)) return "";
-  return trailingTrim(text);
+  return std::string(pieceIn(text));
+}
+
+std::string_view pieceView(const PafFile& names, int nameNumber) {
+  // Name number 0 is "none": the header record it would reach holds no piece.
+  if (nameNumber == 0) return {};
+  return pieceIn(pieceBytesOf(names.record(nameNumber + 1.0)));
 }
 
 std::string fetchPiece(const PafFile& names, int nameNumber) {
-  // Name number 0 is "none": the header record it would reach holds no piece.
-  if (nameNumber == 0) return "";
-  const NameRecord record = readName(names, nameNumber + 1.0);
-  return pieceFromText(pieceBytesOf(record));
+  return std::string(pieceView(names, nameNumber));
 }
 
 std::string chartSurname(std::string_view surnamePiece) {

@@ -56,8 +56,7 @@ double numericValue(std::string_view text) {
   return std::isfinite(value) ? value : 0;
 }
 
-std::string numberText(double value) {
-  const char* sign = value < 0 ? "-" : " ";
+void appendDigitsOf(std::string& text, double value) {
   const double magnitude = std::fabs(value);
   char digits[64];
   if (magnitude == std::floor(magnitude) && magnitude < 1e16) {
@@ -65,16 +64,28 @@ std::string numberText(double value) {
     // integer digits, the same as "%.0f" gives, without the floating-point printer.
     const auto end =
         std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr;
-    std::string text(sign);
     text.append(digits, end);
-    return text;
+    return;
   }
-  std::snprintf(digits, sizeof digits, "%.16g", magnitude);
-  return sign + std::string(digits);
+  const int length = std::snprintf(digits, sizeof digits, "%.16g", magnitude);
+  text.append(digits, static_cast<std::size_t>(length));
+}
+
+void appendNumberText(std::string& text, double value) {
+  text += value < 0 ? '-' : ' ';
+  appendDigitsOf(text, value);
+}
+
+std::string numberText(double value) {
+  std::string text;
+  appendNumberText(text, value);
+  return text;
 }
 
 std::string digitsOf(double value) {
-  return numberText(value).substr(1);
+  std::string text;
+  appendDigitsOf(text, value);
+  return text;
 }
 
 std::string printedNumber(double value) {

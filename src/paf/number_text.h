@@ -13,6 +13,9 @@ double numericValue(std::string_view text);
 std::string numberText(double value);
 // The number text without its first character.
 std::string digitsOf(double value);
+// The same two texts added to the end of text, for lines built in one buffer.
+void appendNumberText(std::string& text, double value);
+void appendDigitsOf(std::string& text, double value);
 // The number text and one trailing blank, as a number printed on its own.
 std::string printedNumber(double value);
 

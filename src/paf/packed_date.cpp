@@ -1,6 +1,8 @@
 #include "paf/packed_date.h"
 
 #include <array>
+#include <charconv>
+#include <string_view>
 
 namespace kelbra {
 
@@ -8,13 +10,22 @@ namespace {
 
 constexpr int kLastYearShown = 1991;
 
-constexpr std::array<const char*, 13> kMonths = {"",     " Jan", " Feb", " Mar", " Apr",
-                                                 " May", " Jun", " Jul", " Aug", " Sep",
-                                                 " Oct", " Nov", " Dec"};
-constexpr std::array<const char*, 4> kQualifiers = {" Bef ", " Abt ", "", " Aft "};
+constexpr std::array<std::string_view, 13> kMonths = {"",     " Jan", " Feb", " Mar", " Apr",
+                                                      " May", " Jun", " Jul", " Aug", " Sep",
+                                                      " Oct", " Nov", " Dec"};
+constexpr std::array<std::string_view, 4> kQualifiers = {" Bef ", " Abt ", "", " Aft "};
 
 // Months 13 to 31 name no month: they are shown like month 0, without a name.
-std::string monthText(int month) { return month < 13 ? kMonths[month] : ""; }
+std::string_view monthText(int month) {
+  return month < 13 ? kMonths[month] : "";
+}
+
+void appendSeparatedNumber(std::string& text, char separator, int number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text += separator;
+  text.append(digits, end);
+}
 
 }  // namespace
 
@@ -26,14 +37,19 @@ PackedDate decodePackedDate(const DateBytes& b) {
                     static_cast<int>(v & 0xFF)};
 }
 
-std::string formatPafDate(const DateBytes& bytes) {
+void appendPafDate(std::string& text, const DateBytes& bytes) {
   const PackedDate date = decodePackedDate(bytes);
-  if (date.year == 0 || date.year > kLastYearShown) return "";
-  std::string text = kQualifiers[date.qualifier];
-  if (date.day != 0) text += " " + std::to_string(date.day);
+  if (date.year == 0 || date.year > kLastYearShown) return;
+  text += kQualifiers[date.qualifier];
+  if (date.day != 0) appendSeparatedNumber(text, ' ', date.day);
   text += monthText(date.month);
-  text += " " + std::to_string(date.year);
-  if (date.offset != 0) text += "/" + std::to_string(date.year + date.offset);
+  appendSeparatedNumber(text, ' ', date.year);
+  if (date.offset != 0) appendSeparatedNumber(text, '/', date.year + date.offset);
+}
+
+std::string formatPafDate(const DateBytes& bytes) {
+  std::string text;
+  appendPafDate(text, bytes);
   return text;
 }
 

@@ -20,5 +20,7 @@ PackedDate decodePackedDate(const DateBytes& bytes);
 // The date text: empty, or beginning with a blank (" Abt  12 Jun 1850/1851").
 // Years 0 and above 1991 give the empty text.
 std::string formatPafDate(const DateBytes& bytes);
+// The same text added to the end of text.
+void appendPafDate(std::string& text, const DateBytes& bytes);
 
 }  // namespace kelbra

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -172,6 +173,14 @@ TEST_F(FetchPiece, NameNumberZeroIsNoPieceWhateverTheHeaderHolds) {
 
 TEST_F(FetchPiece, ARecordBeyondTheEndIsOneZeroByte) {
   EXPECT_EQ(fetchPiece(names(), 500), std::string(1, '\0'));
+}
+
+TEST_F(FetchPiece, ARecordCutShortByTheEndOfTheFileKeepsTheBytesThatAreThere) {
+  // "Smith" is the last record, at offset smith * 21: keep its link bytes and "Smi".
+  std::filesystem::resize_file(folder.path() / "NAME2.DAT", (smith * 21) + 2 + 3);
+  const PafFile file = names();
+  EXPECT_EQ(fetchPiece(file, smith), "Smi");
+  EXPECT_EQ(pieceView(file, smith), "Smi");
 }
 
 TEST_F(FetchPiece, ANegativeNameNumberFailsWithCode63) {
