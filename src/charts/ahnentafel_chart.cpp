@@ -27,6 +27,7 @@ constexpr std::string_view kPrinterSetUp[] = {"\x1b:", "\x1bl\x0a", "\x1bQ\x5a"}
 
 struct Walk {
   int generation = 1;
+  double nextGenerationStart = 2;  // 2 to the power of generation
   AhnentafelPage page;
 };
 
@@ -130,8 +131,9 @@ void startNextGeneration(ProgramState& state, Walk& walk) {
 // missing generation still stands under its own header. False once the
 // generation stop is reached: the walk ends there.
 bool reachGenerationOf(ProgramState& state, Walk& walk, double number) {
-  while (number >= std::ldexp(1.0, walk.generation)) {
+  while (number >= walk.nextGenerationStart) {
     ++walk.generation;
+    walk.nextGenerationStart = std::ldexp(1.0, walk.generation);
     if (walk.generation == kGenerationStop) return false;
     startNextGeneration(state, walk);
   }
@@ -146,7 +148,7 @@ void walkIndex(ProgramState& state, Walk& walk) {
     const IndexEntry entry = readIndexEntry(*state.channels.index, static_cast<double>(r));
     if (!reachGenerationOf(state, walk, entry.number)) return;
     // A number that is not a number at all (NaN) stands under no generation.
-    if (!(entry.number < std::ldexp(1.0, walk.generation))) continue;
+    if (!(entry.number < walk.nextGenerationStart)) continue;
     state.at(20300);
     printAhnentafelEntry(state, entry, walk.page);
   }

@@ -13,27 +13,22 @@ namespace {
 
 constexpr int kFullPage = 56;
 
-struct EntryLines {
-  std::string line;
-  std::string deathLine;  // empty: the person has no death data
-};
-
 // " (12)": the RIN's digits, without the blank of its number text.
 void appendRin(std::string& line, double rin) {
   line += " (";
-  line.append(numberText(rin), 1);
+  appendDigitsOf(line, rin);
   line += ')';
 }
 
 // Nothing when there is neither a death date nor any death place.
-std::string deathLineOf(const PersonTexts& person) {
-  if (person.deathDate.empty() && person.deathPlace.empty()) return "";
-  std::string line(21, ' ');
+void buildDeathLine(std::string& line, const PersonTexts& person) {
+  line.clear();
+  if (person.deathDate.empty() && person.deathPlace.empty()) return;
+  line.append(21, ' ');
   line += "d:";
   line += person.deathDate;
   line += ' ';
   line += person.deathPlace;
-  return line;
 }
 
 void appendBirth(std::string& line, std::string_view label, const PersonTexts& person) {
@@ -43,24 +38,29 @@ void appendBirth(std::string& line, std::string_view label, const PersonTexts& p
   line += person.birthPlace;
 }
 
-// Built in one buffer: a long chart builds a million of them.
-EntryLines personLines(const IndexEntry& entry, const PersonTexts& person) {
-  std::string line;
-  line.reserve(96);
-  line += numberText(entry.number);
+void buildPersonLines(AhnentafelBuffers& buffers, const IndexEntry& entry) {
+  const PersonTexts& person = buffers.person;
+  std::string& line = buffers.line;
+  line.clear();
+  appendNumberText(line, entry.number);
   line += "  ";
-  line += invertedName(person.surname, person.given);
+  line += person.surname;
+  line += person.given.first;
+  line += person.given.second;
   appendRin(line, entry.rin);
   appendBirth(line, " b:", person);
-  return {std::move(line), deathLineOf(person)};
+  buildDeathLine(buffers.deathLine, person);
 }
 
 // Only the first given name: the line stands below the base individual's.
-EntryLines spouseLines(double rin, const PersonTexts& spouse) {
-  std::string line = "    Spouse: " + spouse.surname + spouse.given.first;
+void buildSpouseLines(AhnentafelBuffers& buffers, double rin, const PersonTexts& spouse) {
+  std::string& line = buffers.line;
+  line.assign("    Spouse: ");
+  line += spouse.surname;
+  line += spouse.given.first;
   appendRin(line, rin);
   appendBirth(line, "  b:", spouse);
-  return {std::move(line), deathLineOf(spouse)};
+  buildDeathLine(buffers.deathLine, spouse);
 }
 
 void printCounted(ProgramState& state, const std::string& line, AhnentafelPage& page) {
@@ -71,7 +71,8 @@ void printCounted(ProgramState& state, const std::string& line, AhnentafelPage& 
 
 // Screen and disk first, the printer last, so that a printer fault leaves the
 // person shown and written.
-void outputLines(ProgramState& state, const EntryLines& lines, AhnentafelPage& page) {
+void outputLines(ProgramState& state, AhnentafelPage& page) {
+  const AhnentafelBuffers& lines = page.buffers;
   const bool died = !lines.deathLine.empty();
   state.at(22120);
   writeToScreen(state, lines.line);
@@ -121,8 +122,10 @@ void startNewPageWhenFull(ProgramState& state, AhnentafelPage& page) {
 
 void printAhnentafelEntry(ProgramState& state, const IndexEntry& entry, AhnentafelPage& page) {
   state.at(22100);
-  const PersonTexts person = readPerson(state, entry.rin);
-  outputLines(state, personLines(entry, person), page);
+  PersonTexts& person = page.buffers.person;
+  readPersonInto(state, entry.rin, person);
+  buildPersonLines(page.buffers, entry);
+  outputLines(state, page);
   const bool baseHasMarriage = person.record.ownMarriage() > 0;
   if (entry.number == 1 && baseHasMarriage) {
     const double spouseRin = spouseRinOf(state, person.record);
@@ -130,7 +133,8 @@ void printAhnentafelEntry(ProgramState& state, const IndexEntry& entry, Ahnentaf
     // the next one.
     if (spouseRin == 0) return;
     state.at(22260);
-    outputLines(state, spouseLines(spouseRin, readPerson(state, spouseRin)), page);
+    buildSpouseLines(page.buffers, spouseRin, readPerson(state, spouseRin));
+    outputLines(state, page);
   }
   startNewPageWhenFull(state, page);
 }

@@ -21,56 +21,70 @@ const PafFile& openChannel(const std::optional<PafFile>& channel) {
   return *channel;
 }
 
+// Level 1, then ", " and each later level that is present.
 template <typename Level>
-std::string placeText(const PafFile& names, Level levelNumber) {
-  std::string place = fetchPiece(names, levelNumber(1));
+void buildPlace(std::string& place, const PafFile& names, Level levelNumber) {
+  place.assign(pieceView(names, levelNumber(1)));
   for (int level = 2; level <= 3; ++level) {
-    const std::string piece = fetchPiece(names, levelNumber(level));
+    const std::string_view piece = pieceView(names, levelNumber(level));
     if (piece.empty()) continue;
     place += ", ";
     place += piece;
   }
-  return place;
+}
+
+void buildDate(std::string& text, const DateBytes& date) {
+  text.clear();
+  appendPafDate(text, date);
 }
 
 // RIN 0 names no one (a base RIN typed as 0 or as no number): it would reach the
 // header record, whose bytes are no person's. Such a person has no names and no dates.
-IndividualRecord readIndividualOf(const Channels& channels, double rin) {
-  if (rin == 0) return IndividualRecord{};
-  return readIndividual(openChannel(channels.individuals), rin + 1);
+void readIndividualInto(const Channels& channels, double rin, IndividualRecord& record) {
+  if (rin == 0) {
+    record = IndividualRecord{};
+    return;
+  }
+  openChannel(channels.individuals).read(rin + 1, record.bytes);
 }
 
 template <typename MarkStep>
-PersonTexts readPersonMarking(const Channels& channels, double rin, MarkStep mark) {
-  PersonTexts person;
-  person.record = readIndividualOf(channels, rin);
+void readPersonMarking(const Channels& channels, double rin, PersonTexts& person, MarkStep mark) {
+  readIndividualInto(channels, rin, person.record);
   const IndividualRecord& record = person.record;
   const PafFile& names = openChannel(channels.names);
   mark(kSurnameStep);
-  person.surname = chartSurname(fetchPiece(names, record.surname()));
+  person.surname = chartSurname(pieceView(names, record.surname()));
   mark(kFirstGivenStep);
-  const std::string first = fetchPiece(names, record.firstGivenName());
+  const std::string_view first = pieceView(names, record.firstGivenName());
   mark(kSecondGivenStep);
-  person.given = givenNameFragments(first, fetchPiece(names, record.secondGivenName()));
+  person.given = givenNameFragments(first, pieceView(names, record.secondGivenName()));
   mark(kBirthPlaceStep);
-  person.birthPlace = placeText(names, [&](int level) { return record.birthPlace(level); });
+  buildPlace(person.birthPlace, names, [&](int level) { return record.birthPlace(level); });
   mark(kDeathPlaceStep);
-  person.deathPlace = placeText(names, [&](int level) { return record.deathPlace(level); });
+  buildPlace(person.deathPlace, names, [&](int level) { return record.deathPlace(level); });
   mark(kBirthDateStep);
-  person.birthDate = formatPafDate(record.birthDate());
+  buildDate(person.birthDate, record.birthDate());
   mark(kDeathDateStep);
-  person.deathDate = formatPafDate(record.deathDate());
-  return person;
+  buildDate(person.deathDate, record.deathDate());
 }
 
 }  // namespace
 
 PersonTexts readPerson(const Channels& channels, double rin) {
-  return readPersonMarking(channels, rin, [](int) {});
+  PersonTexts person;
+  readPersonMarking(channels, rin, person, [](int) {});
+  return person;
 }
 
 PersonTexts readPerson(ProgramState& state, double rin) {
-  return readPersonMarking(state.channels, rin, [&](int location) { state.at(location); });
+  PersonTexts person;
+  readPersonInto(state, rin, person);
+  return person;
+}
+
+void readPersonInto(ProgramState& state, double rin, PersonTexts& person) {
+  readPersonMarking(state.channels, rin, person, [&](int location) { state.at(location); });
 }
 
 }  // namespace kelbra

@@ -27,6 +27,8 @@ PersonTexts readPerson(const Channels& channels, double rin);
 // The same, setting the location number of each piece and date as it is read, so
 // that a failure (a negative name number) names the step.
 PersonTexts readPerson(ProgramState& state, double rin);
+// The same into person, whose texts keep their buffers from one person to the next.
+void readPersonInto(ProgramState& state, double rin, PersonTexts& person);
 
 inline constexpr int kChannelNotOpen = 52;
 

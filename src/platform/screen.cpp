@@ -13,6 +13,13 @@ const Screen::Row& blankRow() {
   }();
   return blank;
 }
+// The colour is taken once: the cells are bytes, which the compiler must assume
+// could overwrite it at every store.
+void fillCells(Cell* cells, std::string_view bytes, Colour colour) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    cells[i] = Cell{static_cast<std::uint8_t>(bytes[i]), colour, Colour::Black};
+  }
+}
 }  // namespace
 
 Screen::Screen() {
@@ -49,9 +56,7 @@ void Screen::write(std::string_view bytes) {
     Cell* cells = rowAt(row_).data() + (column_ - 1);
     const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
     const std::size_t count = std::min(room, bytes.size());
-    for (std::size_t i = 0; i < count; ++i) {
-      cells[i] = Cell{static_cast<std::uint8_t>(bytes[i]), colour_, Colour::Black};
-    }
+    fillCells(cells, bytes.substr(0, count), colour_);
     bytes.remove_prefix(count);
     wrapped_ = false;
     if (count < room) {
