@@ -1,0 +1,111 @@
+#pragma once
+// What the benchmarks share: a console that answers from fixed lists, a printer
+// that takes nothing, a scratch folder, the pedigree-collapse database, and the
+// process's peak memory.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/console.h"
+#include "platform/failure.h"
+#include "platform/printer.h"
+#include "support/paf_builder.h"
+
+namespace kelbra::bench {
+
+namespace fs = std::filesystem;
+using kelbra::testing::PafBuilder;
+using kelbra::testing::Person;
+
+// Answers the program's questions from fixed lists of lines and keys.
+class AnsweringConsole : public kelbra::Console {
+ public:
+  AnsweringConsole(std::deque<std::string> lines, std::string_view keys)
+      : lines_(std::move(lines)), keys_(keys) {}
+
+  kelbra::Key readKey() override {
+    if (keys_.empty()) throw kelbra::EndOfInput();
+    const auto key = static_cast<unsigned char>(keys_.front());
+    keys_.remove_prefix(1);
+    return kelbra::Key::of(key);
+  }
+  std::string readLine() override {
+    if (lines_.empty()) throw kelbra::EndOfInput();
+    std::string line = std::move(lines_.front());
+    lines_.pop_front();
+    screen().write(line);
+    screen().endLine();
+    return line;
+  }
+
+ private:
+  std::deque<std::string> lines_;
+  std::string_view keys_;
+};
+
+class NoPrinter : public kelbra::Printer {
+ public:
+  void send(std::string_view) override {}
+};
+
+// A fresh folder, removed afterwards.
+class BenchFolder {
+ public:
+  BenchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kelbra-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  ~BenchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+inline Person personNamed(std::string surname, std::string given, char sex) {
+  Person person;
+  person.surname = std::move(surname);
+  person.given1 = std::move(given);
+  person.sex = sex;
+  return person;
+}
+
+// RIN 1 is the base; generation k >= 2 holds the couple 2k - 2 and 2k - 1.
+inline void writePedigreeCollapse(const fs::path& folder, int generations) {
+  PafBuilder paf;
+  paf.person(personNamed("Base", "One", 'M'));
+  for (int k = 2; k <= generations; ++k) {
+    const std::string given = "G" + std::to_string(k);
+    const int father = paf.person(personNamed("Husband", given, 'M'));
+    const int mother = paf.person(personNamed("Wife", given, 'F'));
+    const int marriage = paf.marriage(father, mother);
+    if (k == 2) {
+      paf.parents(1, marriage);
+    } else {
+      paf.parents(father - 2, marriage);
+      paf.parents(mother - 2, marriage);
+    }
+  }
+  paf.writeTo(folder);
+}
+
+inline double peakMemoryMegabytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace kelbra::bench
