@@ -210,27 +210,10 @@ void plainLoop(benchmark::State& state, Formatting formatting) {
   if (!sameFiles(file, other)) state.SkipWithError("the two plain loops differ");
 }
 
-// Takes --generations=N out of the arguments; 20 when it is not given.
-int generationsFrom(int& argc, char** argv) {
-  constexpr std::string_view kOption = "--generations=";
-  int generations = 20;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument.starts_with(kOption)) {
-      generations = std::atoi(argv[i] + kOption.size());
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
-  return generations;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int generations = generationsFrom(argc, argv);
+  const int generations = generationsFrom(argc, argv, 20);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The chart runs first, so that the peak memory it reports is its own.

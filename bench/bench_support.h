@@ -23,6 +23,7 @@ namespace kelbra::bench {
 namespace fs = std::filesystem;
 using kelbra::testing::PafBuilder;
 using kelbra::testing::Person;
+using kelbra::testing::personOf;
 
 // Answers the program's questions from fixed lists of lines and keys.
 class AnsweringConsole : public kelbra::Console {
@@ -75,22 +76,14 @@ class BenchFolder {
   fs::path path_;
 };
 
-inline Person personNamed(std::string surname, std::string given, char sex) {
-  Person person;
-  person.surname = std::move(surname);
-  person.given1 = std::move(given);
-  person.sex = sex;
-  return person;
-}
-
 // RIN 1 is the base; generation k >= 2 holds the couple 2k - 2 and 2k - 1.
 inline void writePedigreeCollapse(const fs::path& folder, int generations) {
   PafBuilder paf;
-  paf.person(personNamed("Base", "One", 'M'));
+  paf.person(personOf("Base", "One"));
   for (int k = 2; k <= generations; ++k) {
     const std::string given = "G" + std::to_string(k);
-    const int father = paf.person(personNamed("Husband", given, 'M'));
-    const int mother = paf.person(personNamed("Wife", given, 'F'));
+    const int father = paf.person(personOf("Husband", given));
+    const int mother = paf.person(personOf("Wife", given, "", 'F'));
     const int marriage = paf.marriage(father, mother);
     if (k == 2) {
       paf.parents(1, marriage);
@@ -106,6 +99,24 @@ inline double peakMemoryMegabytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Takes --generations=N out of the arguments, leaving the rest for the benchmark
+// library; byDefault when it is not given.
+inline int generationsFrom(int& argc, char** argv, int byDefault) {
+  constexpr std::string_view kOption = "--generations=";
+  int generations = byDefault;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with(kOption)) {
+      generations = std::atoi(argv[i] + kOption.size());
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return generations;
 }
 
 }  // namespace kelbra::bench

@@ -110,27 +110,10 @@ void plainLoop(benchmark::State& state) {
   state.counters["peak_rss_MB"] = peakMemoryMegabytes();
 }
 
-// Takes --generations=N out of the arguments; 24 when it is not given.
-int generationsFrom(int& argc, char** argv) {
-  constexpr std::string_view kOption = "--generations=";
-  int generations = 24;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument.substr(0, kOption.size()) == kOption) {
-      generations = std::atoi(argv[i] + kOption.size());
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
-  return generations;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int generations = generationsFrom(argc, argv);
+  const int generations = generationsFrom(argc, argv, 24);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The build runs first, so that the peak memory it reports is its own.

@@ -112,10 +112,10 @@ Chart printed by KELBRA.EXE, a chart printer for PAF 2 databases|
 
 TEST(AhnentafelChart, AMarriageWithoutASpouseGivesNoSpouseLine) {
   Scenario scenario;
-  testing::Person john = fixture::personOf("Smith", "John");
+  testing::Person john = testing::personOf("Smith", "John");
   john.death = testing::packDate(1901, 4, 2);
   scenario.paf.person(john);
-  scenario.paf.person(fixture::personOf("Smith", "Thomas"));
+  scenario.paf.person(testing::personOf("Smith", "Thomas"));
   scenario.paf.marriage(1, 0);
   scenario.paf.parents(1, scenario.paf.marriage(2, 0));
   scenario.writePaf();

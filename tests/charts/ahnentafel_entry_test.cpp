@@ -14,7 +14,7 @@ namespace {
 namespace fixture = testing::ahnentafel;
 
 using fixture::addSmiths;
-using fixture::personOf;
+using testing::personOf;
 using testing::Scenario;
 
 const std::string kNewPage = "\f\r\n\r\n" + std::string(35, ' ') + "Page  2 \r\n\r\n";

@@ -30,24 +30,6 @@ enum Qualifier { kBefore = 0, kAbout = 1, kExact = 2, kAfter = 3 };
 //   5 Emma, surname "UNKNOWN"
 //   6 George BROWN
 //   7 Grace le_Roy{, a surname with an underscore and a brace
-//   8 Mary Ann JONES
-inline Person personOf(std::string surname, std::string given1, std::string given2 = "",
-                       char sex = 'M') {
-  Person person;
-  person.surname = std::move(surname);
-  person.given1 = std::move(given1);
-  person.given2 = std::move(given2);
-  person.sex = sex;
-  return person;
-}
-
-inline Place placeOf(std::string level1, std::string level2 = "", std::string level3 = "") {
-  Place place;
-  place.level1 = std::move(level1);
-  place.level2 = std::move(level2);
-  place.level3 = std::move(level3);
-  return place;
-}
 
 inline void addSmiths(PafBuilder& paf) {
   Person john = personOf("Smith", "John", "William");

@@ -18,8 +18,8 @@ namespace {
 using testing::buildFatherLine;
 using testing::expectGolden;
 using testing::FatherLine;
-using testing::named;
 using testing::packDate;
+using testing::personOf;
 using testing::placeOf;
 using testing::SelectionFixture;
 
@@ -63,11 +63,11 @@ class DescendantEntries : public ::testing::Test {
   }
   // The base individual (1), the parents (2, 3) and the mother's parents (4, 5).
   void buildMothersLine() {
-    bench.paf.person(named("Cooper", "Tom"));
-    bench.paf.person(named("Cooper", "Frank"));
-    bench.paf.person(named("Hill", "Ellen", "", 'F'));
-    bench.paf.person(named("Hill", "Walter"));
-    bench.paf.person(named("Hill", "Rose", "", 'F'));
+    bench.paf.person(personOf("Cooper", "Tom"));
+    bench.paf.person(personOf("Cooper", "Frank"));
+    bench.paf.person(personOf("Hill", "Ellen", "", 'F'));
+    bench.paf.person(personOf("Hill", "Walter"));
+    bench.paf.person(personOf("Hill", "Rose", "", 'F'));
     bench.paf.parents(1, bench.paf.marriage(2, 3, packDate(1920)));
     bench.paf.parents(3, bench.paf.marriage(4, 5, {}, placeOf("", "Hull", "England")));
     index = {{1, 1}, {2, 2}, {3, 3}, {6, 4}, {7, 5}};

@@ -33,13 +33,13 @@ inline FatherLine buildFatherLine(PafBuilder& paf, int generations,
   FatherLine line;
   for (int g = 1; g <= generations; ++g) {
     const int born = 1950 - 27 * g;
-    Person man = named("Miller", kMen[(g - 1) % 13], g % 2 ? "" : "Peter");
+    Person man = personOf("Miller", kMen[(g - 1) % 13], g % 2 ? "" : "Peter");
     man.birth = packDate(born, 1 + g % 12, g);
     man.birthPlace = placeOf("Leeds", "Yorkshire", "England");
     man.death = packDate(born + 60, 0, 0, 1);
     man.deathPlace = placeOf("", "Yorkshire");
     paf.person(man);
-    Person wife = named("Baker", kWomen[(g - 1) % 13], "", 'F');
+    Person wife = personOf("Baker", kWomen[(g - 1) % 13], "", 'F');
     wife.birth = packDate(born + 2);
     wife.birthPlace = placeOf("York");
     paf.person(wife);

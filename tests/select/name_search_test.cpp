@@ -12,8 +12,8 @@ namespace kelbra {
 namespace {
 
 using testing::bornOn;
-using testing::named;
 using testing::packDate;
+using testing::personOf;
 using testing::placeOf;
 using testing::renderScreen;
 using testing::screenMatches;
@@ -34,13 +34,13 @@ std::vector<std::string> candidatesShown(const testing::WatchedConsole& console)
 }
 
 void addSmiths(testing::PafBuilder& paf) {
-  paf.person(bornOn(named("Smith", "John"), packDate(1850, 3, 12)));
-  testing::Person mary = named("Jones", "Mary", "", 'F');
+  paf.person(bornOn(personOf("Smith", "John"), packDate(1850, 3, 12)));
+  testing::Person mary = personOf("Jones", "Mary", "", 'F');
   mary.birthPlace = placeOf("Boston");
   paf.person(mary);
-  paf.person(named("Smith", "William", "John"));
-  paf.person(bornOn(named("Smith", "John", "Henry"), packDate(1880, 0, 0, 1)));
-  paf.person(named("Smith", "Anna", "", 'F'));
+  paf.person(personOf("Smith", "William", "John"));
+  paf.person(bornOn(personOf("Smith", "John", "Henry"), packDate(1880, 0, 0, 1)));
+  paf.person(personOf("Smith", "Anna", "", 'F'));
 }
 
 // Types a name into the form, the RIN field left empty.

@@ -47,25 +47,6 @@ struct SelectionFixture {
   ProgramState& state = scenario.state;
 };
 
-// A person by name and sex, the rest filled in by the test.
-inline Person named(std::string surname, std::string given1, std::string given2 = "",
-                    char sex = 'M') {
-  Person person{};
-  person.surname = std::move(surname);
-  person.given1 = std::move(given1);
-  person.given2 = std::move(given2);
-  person.sex = sex;
-  return person;
-}
-
-inline Place placeOf(std::string level1, std::string level2 = "", std::string level3 = "") {
-  Place place{};
-  place.level1 = std::move(level1);
-  place.level2 = std::move(level2);
-  place.level3 = std::move(level3);
-  return place;
-}
-
 inline Person bornOn(Person person, DateBytes birth) {
   person.birth = birth;
   return person;

@@ -9,8 +9,8 @@ namespace kelbra {
 namespace {
 
 using testing::bornOn;
-using testing::named;
 using testing::packDate;
+using testing::personOf;
 using testing::screenMatches;
 using testing::SelectionFixture;
 
@@ -23,9 +23,9 @@ constexpr const char* kEmptyAncestorForm = R"(
 )";
 
 void addThree(testing::PafBuilder& paf) {
-  paf.person(bornOn(named("Smith", "John"), packDate(1850, 3, 12)));
-  paf.person(named("Jones", "Mary", "Ann", 'F'));
-  paf.person(named("Smith", "William"));
+  paf.person(bornOn(personOf("Smith", "John"), packDate(1850, 3, 12)));
+  paf.person(personOf("Jones", "Mary", "Ann", 'F'));
+  paf.person(personOf("Smith", "William"));
 }
 
 class SelectionForm : public ::testing::Test {

@@ -27,6 +27,21 @@ struct Person {
   Place birthPlace, deathPlace;
 };
 
+// A person by name and sex; dates and places are filled in by the caller.
+inline Person personOf(std::string surname, std::string given1, std::string given2 = "",
+                       char sex = 'M') {
+  Person person;
+  person.surname = std::move(surname);
+  person.given1 = std::move(given1);
+  person.given2 = std::move(given2);
+  person.sex = sex;
+  return person;
+}
+
+inline Place placeOf(std::string level1, std::string level2 = "", std::string level3 = "") {
+  return Place{std::move(level1), std::move(level2), std::move(level3)};
+}
+
 // Writes a small PAF database (INDIV2.DAT, MARR2.DAT, NAME2.DAT) field by field.
 // Names are stored once each and linked into a balanced name tree below the root
 // record; raw setters let a test bend any byte afterwards.
@@ -52,7 +67,9 @@ class PafBuilder {
   // Bytes 2-21 of the names header; by default the number of names, left-justified.
   void setNamesHeaderText(std::string text) { namesHeaderText_ = std::move(text); }
   // Replaces the 17 text bytes of a name record as they are written.
-  void setNameBytes(int nameNumber, std::string bytes) { nameBytes_[nameNumber] = std::move(bytes); }
+  void setNameBytes(int nameNumber, std::string bytes) {
+    nameBytes_[nameNumber] = std::move(bytes);
+  }
   // Replaces the tree links of a name record after the tree is laid out.
   void setNameLinks(int nameNumber, int lower, int higher) {
     nameLinks_[nameNumber] = {lower, higher};
