@@ -115,9 +115,8 @@ class SourceReader {
  private:
   void person(std::vector<std::string> f) {
     f.resize(9);
-    Person p{toCp437(f[2]),    toCp437(f[3]),        toCp437(f[4]),
-             f[1].empty() ? ' ' : f[1][0],           parseDate(f[5]),
-             parseDate(f[7]),  parsePlace(f[6]),     parsePlace(f[8])};
+    Person p{toCp437(f[2]),   toCp437(f[3]),   toCp437(f[4]),    f[1].empty() ? ' ' : f[1][0],
+             parseDate(f[5]), parseDate(f[7]), parsePlace(f[6]), parsePlace(f[8])};
     rins_[f[0]] = paf_.person(p);
   }
   void marriage(std::vector<std::string> f) {

@@ -11,6 +11,8 @@ int waitForKey(Console& console, std::string_view keyString) {
   }
 }
 
-void waitForAnyKey(Console& console) { console.readKey(); }
+void waitForAnyKey(Console& console) {
+  console.readKey();
+}
 
 }  // namespace kelbra

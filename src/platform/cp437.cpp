@@ -8,6 +8,7 @@ namespace kelbra {
 
 namespace {
 
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -42,6 +43,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // (character, byte) sorted by character, for typed input.
 std::array<std::pair<char32_t, std::uint8_t>, 256> makeReverse() {
@@ -53,7 +55,9 @@ std::array<std::pair<char32_t, std::uint8_t>, 256> makeReverse() {
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
+char32_t cp437ToUnicode(std::uint8_t byte) {
+  return kGlyphs[byte];
+}
 
 std::uint8_t unicodeToCp437(char32_t character) {
   if (character >= 0x20 && character < 0x7F) return static_cast<std::uint8_t>(character);

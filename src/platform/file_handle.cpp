@@ -29,7 +29,9 @@ int openFlags(FileHandle::Mode mode) {
   return O_RDONLY;
 }
 
-[[noreturn]] void fail() { throw Failure(failureCodeOf(errno)); }
+[[noreturn]] void fail() {
+  throw Failure(failureCodeOf(errno));
+}
 }  // namespace
 
 FileHandle::FileHandle(const std::filesystem::path& path, Mode mode) {
@@ -54,7 +56,9 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   return *this;
 }
 
-FileHandle::~FileHandle() { close(); }
+FileHandle::~FileHandle() {
+  close();
+}
 
 std::uint64_t FileHandle::size() const {
   struct stat info {};
@@ -65,8 +69,8 @@ std::uint64_t FileHandle::size() const {
 std::size_t FileHandle::readAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
   std::size_t done = 0;
   while (done < out.size()) {
-    const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
-                              static_cast<off_t>(offset + done));
+    const ssize_t n =
+        ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail();
     if (n == 0) break;
@@ -78,8 +82,8 @@ std::size_t FileHandle::readAt(std::uint64_t offset, std::span<std::uint8_t> out
 void FileHandle::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset + done));
+    const ssize_t n =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail();
     if (n == 0) throw Failure(kDiskFull);

@@ -24,8 +24,7 @@ ScriptedConsole& ScriptedConsole::line(std::string_view text) {
 
 void ScriptedConsole::runOut(const char* wanted) {
   ranOut_ = true;
-  ADD_FAILURE() << "the program waited for " << wanted
-                << " with the script used up; screen:\n"
+  ADD_FAILURE() << "the program waited for " << wanted << " with the script used up; screen:\n"
                 << renderScreen(screen_);
   throw EndOfInput();
 }
