@@ -6,11 +6,11 @@ cd "$(dirname "$0")/.."
 bash tools/install_deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -G Ninja -DKELBRA_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DKELBRA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 120
+ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" --timeout 120
 
-cmake -S . -B build-sanitize -G Ninja -DKELBRA_WERROR=ON -DKELBRA_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DBUILD_TESTING=ON -DKELBRA_WERROR=ON -DKELBRA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 300
+  ctest --test-dir build-sanitize --no-tests=error --output-on-failure -j "$jobs" --timeout 300
