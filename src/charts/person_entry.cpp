@@ -29,8 +29,9 @@ struct LabelledLine {
 };
 
 std::string padded(std::string text) {
-  // A date too long to fit still leaves one blank before the place.
-  const std::size_t width = text.size() < kLabelledWidth ? kLabelledWidth : text.size() + 1;
+  // A text that fills the column exactly is followed by the place at once; one too
+  // long to fit still leaves one blank before the place.
+  const std::size_t width = text.size() <= kLabelledWidth ? kLabelledWidth : text.size() + 1;
   text.resize(width, ' ');
   return text;
 }

@@ -16,6 +16,7 @@ namespace kelbra {
 namespace {
 
 using testing::buildFatherLine;
+using testing::DateBytes;
 using testing::expectGolden;
 using testing::FatherLine;
 using testing::packDate;
@@ -178,16 +179,39 @@ TEST_F(DescendantEntries, ABaseIndividualWithoutMarriageEndsTheChartAfterHisEntr
             }));
 }
 
-TEST_F(DescendantEntries, ADateTooLongForItsColumnStillLeavesABlankBeforeThePlace) {
-  const FatherLine line = buildFatherLine(bench.paf, 2);
-  auto& man = bench.paf.individual(line.man(2));
-  const auto date = packDate(1850, 6, 12, 1, 1);
-  std::copy(date.begin(), date.end(), man.begin() + 11);
-  bench.writeDatabase();
-  bench.writeIndex(line.index);
-  chartToDisk(line.man(2), line.man(1));
-  EXPECT_EQ(lineWith(bench.fileBytes("DESCDAT.TXT"), "             Born: Abt  12"),
-            "             Born: Abt  12 Jun 1850/1851 Leeds, Yorkshire, England");
+// Label and date are filled with blanks to 38 characters before the place; one that
+// fills them exactly is followed by the place at once, a longer one by one blank.
+TEST(DescendantDateColumn, TheTextBeforeThePlaceIsFilledTo38Characters) {
+  struct Case {
+    DateBytes date;
+    const char* bornLine;
+  };
+  for (const Case& c : {
+           Case{packDate(850, 3, 1, 0, 1),  // 37 characters
+                "             Born: Bef  1 Mar 850/851 Leeds, Yorkshire, England"},
+           Case{packDate(850, 3, 12, 0, 1),  // 38
+                "             Born: Bef  12 Mar 850/851Leeds, Yorkshire, England"},
+           Case{packDate(1850, 6, 12, 1, 1),  // 40
+                "             Born: Abt  12 Jun 1850/1851 Leeds, Yorkshire, England"},
+       }) {
+    SCOPED_TRACE(c.bornLine);
+    SelectionFixture fixture;
+    const FatherLine line = buildFatherLine(fixture.paf, 2);
+    auto& man = fixture.paf.individual(line.man(2));
+    std::copy(c.date.begin(), c.date.end(), man.begin() + 11);
+    fixture.writeDatabase();
+    fixture.writeIndex(line.index);
+    fixture.console.line(std::to_string(line.man(2))).keys("Y");
+    fixture.console.line(std::to_string(line.man(1))).keys("Y");
+    fixture.console.keys("D").line("T");
+    EXPECT_EQ(fixture.runChart(), Step::EndOfRunQuestion);
+    const std::vector<std::string> lines = linesOf(fixture.fileBytes("DESCDAT.TXT"));
+    const auto ancestor = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with("     1> ");
+    });
+    ASSERT_LT(ancestor + 1, lines.end());
+    EXPECT_EQ(ancestor[1], c.bornLine);
+  }
 }
 
 TEST_F(DescendantEntries, ThirteenGenerationsCrossGenerationTenOnDisk) {
