@@ -74,10 +74,13 @@ Choice askAbortOrRetry(ProgramState& state) {
   throw ProgramEnd{};
 }
 
-// Returns after Retry: the failed operation is not repeated.
+// Returns after Retry: the failed operation is not repeated, and the failed step
+// goes on under its own location number, so a second fault in it reports that step.
 void reportDeviceFault(ProgramState& state) {
+  const int failedStep = state.location;
   printLine(state, "Device I/O error.  Printer not on line or out of paper.");
   if (askAbortOrRetry(state) == Choice::Abort) abortProgram(state);
+  state.at(failedStep);
 }
 
 // Nothing is pending after this message, so Retry is itself a failure (code 20)

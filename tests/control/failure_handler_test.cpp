@@ -87,6 +87,29 @@ Enter <{A}>bort, or <{R}>etry|
 )");
 }
 
+// The step goes on after Retry, so a second fault within it is still reported at
+// that step, not at the prompt's own location.
+TEST(FailureHandler, APrinterFaultAfterRetryIsReportedAtTheSameStepAgain) {
+  Scenario s;
+  s.printer.failAt(1, true);
+  s.console.keys("rr");
+  s.state.at(20160);
+  s.state.printLine("");
+  s.state.printLine("");
+  EXPECT_EQ(s.state.location, 20160);
+  EXPECT_SCREEN(s.console, R"(
+ 20160|
+Device I/O error.  Printer not on line or out of paper.|
+|
+Enter <{A}>bort, or <{R}>etry|
+ 20160|
+Device I/O error.  Printer not on line or out of paper.|
+|
+Enter <{A}>bort, or <{R}>etry|
+^|
+)");
+}
+
 TEST(FailureHandler, AbortAfterAPrinterFaultClosesTheChannelsKeepingWhatWasWritten) {
   Scenario s;
   s.printer.failAt(1);
