@@ -86,7 +86,7 @@ Step testForData(ProgramState& state) {
       return Step::DataNotFound;
     case FileState::Missing:
       return Step::DataNotFound;
-    case FileState::FolderMissing:
+    case FileState::Unusable:
       break;
   }
   throw Failure(kPathNotFound);
@@ -135,7 +135,7 @@ Step askAboutIndex(ProgramState& state) {
     case FileState::Empty:
       deleteFile(state.indexName);
       return Step::IndexBuild;
-    case FileState::FolderMissing:
+    case FileState::Unusable:
       throw Failure(kPathNotFound);
     case FileState::Present:
       break;

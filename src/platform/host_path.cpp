@@ -1,5 +1,8 @@
 #include "platform/host_path.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -45,6 +48,14 @@ fs::path matchPart(const fs::path& folder, std::string_view part) {
   return exact;
 }
 
+// Opens and closes at once: reading a file changes nothing.
+bool canRead(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 }  // namespace
 
 fs::path hostPath(std::string_view dosName) {
@@ -58,13 +69,14 @@ FileState probeFile(std::string_view dosName) {
   const fs::path path = hostPath(dosName);
   std::error_code error;
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, error)) return FileState::FolderMissing;
+  if (!fs::is_directory(folder, error)) return FileState::Unusable;
   const auto status = fs::status(path, error);
-  if (error || !fs::exists(status)) return FileState::Missing;
-  if (fs::is_directory(status)) return FileState::FolderMissing;
+  if (status.type() == fs::file_type::not_found) return FileState::Missing;
+  if (error || fs::is_directory(status)) return FileState::Unusable;
   const auto size = fs::file_size(path, error);
-  if (error) return FileState::FolderMissing;
-  return size == 0 ? FileState::Empty : FileState::Present;
+  if (error) return FileState::Unusable;
+  if (size == 0) return FileState::Empty;
+  return canRead(path) ? FileState::Present : FileState::Unusable;
 }
 
 void deleteFile(std::string_view dosName) {

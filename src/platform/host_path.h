@@ -11,7 +11,8 @@ namespace kelbra {
 // with no match keeps its spelling, so a new file gets the name as written.
 std::filesystem::path hostPath(std::string_view dosName);
 
-enum class FileState { Missing, Empty, Present, FolderMissing };
+// Unusable: the folder is not there, the name is not valid, or access is refused.
+enum class FileState { Missing, Empty, Present, Unusable };
 
 // Looks at a file without creating anything.
 FileState probeFile(std::string_view dosName);

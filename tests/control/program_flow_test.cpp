@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -164,6 +166,32 @@ TEST(ProgramFlow, APathWhoseFolderIsMissingIsReportedAt162AndRAsksAgainBelow) {
               Enter {drive:\path} of {PAF} data files ?  ^|
 )")));
   EXPECT_EQ(s.indexEntries().size(), 1u);
+}
+
+// An individuals file that cannot be read is reported as the path is: the user
+// has to point the program at a database it can use.
+TEST(ProgramFlow, AnIndividualsFileThatCannotBeReadIsReportedAt162) {
+  Scenario s;
+  s.writePaf();
+  std::filesystem::remove(s.folder() / "INDIV2.DAT");
+  std::filesystem::create_symlink("INDIV2.DAT", s.folder() / "INDIV2.DAT");  // a loop
+  s.console.line(s.dataPath()).keys("q").keys("q").keys("k");
+  EXPECT_EQ(s.run(), 0);
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(R"(
+                                  KELBRA.EXE|
+                           Version 1.8, 26 Feb 1993|
+                 A descent index and chart printer for PAF 2 databases|
+|
+|
+|
+              Enter {drive:\path} of {PAF} data files ?  $DATA|
+ 162|
+|
+              Path {$DATA} not found|
+|
+              Press <{R}>e-enter or <{Q}>uit|
+^|
+)")));
 }
 
 TEST(ProgramFlow, QAtTheDataPathKeyWaitLeadsToTheEndOfRunQuestion) {

@@ -54,10 +54,10 @@ TEST(HostPath, ProbeTellsTheFourStatesAndCreatesNothing) {
       {folder / "missing.dat", FileState::Missing},
       {folder / "empty.dat", FileState::Empty},
       {folder / "Full.Dat", FileState::Present},
-      {folder / "nofolder/indiv2.dat", FileState::FolderMissing},
-      {dosStyle(folder / "nofolder/indiv2.dat"), FileState::FolderMissing},
-      {folder / "FULL.DAT/indiv2.dat", FileState::FolderMissing},
-      {folder / "SUB", FileState::FolderMissing},
+      {folder / "nofolder/indiv2.dat", FileState::Unusable},
+      {dosStyle(folder / "nofolder/indiv2.dat"), FileState::Unusable},
+      {folder / "FULL.DAT/indiv2.dat", FileState::Unusable},
+      {folder / "SUB", FileState::Unusable},
   };
   for (const auto& [name, state] : cases) EXPECT_EQ(probeFile(name), state) << name;
   EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"EMPTY.DAT", "FULL.DAT", "sub"}));
