@@ -24,21 +24,29 @@ void writeIndexFile(const Scenario& scenario, const std::vector<std::uint8_t>& b
 // An index of one record, (1, RIN 7), that no build of these fixtures writes.
 const std::vector<std::uint8_t> kOldIndex = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0xE0, 0x40};
 
-TEST(ProgramFlow, StartsWithTheBannerAndThePathQuestionBelowIt) {
-  Scenario s;
-  addCompleteTree(s.paf, 2);
-  s.answersForNewIndex("", "1");
-  s.console.keys("q");
-  EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(1), R"(
+// A screen that begins as every execution does: the banner and three empty lines,
+// then the rows given.
+std::string afterBanner(std::string_view rows) {
+  if (rows.starts_with('\n')) rows.remove_prefix(1);
+  return R"(
                                   KELBRA.EXE|
                            Version 1.8, 26 Feb 1993|
                  A descent index and chart printer for PAF 2 databases|
 |
 |
 |
+)" + std::string(rows);
+}
+
+TEST(ProgramFlow, StartsWithTheBannerAndThePathQuestionBelowIt) {
+  Scenario s;
+  addCompleteTree(s.paf, 2);
+  s.answersForNewIndex("", "1");
+  s.console.keys("q");
+  EXPECT_EQ(s.run(), 0);
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(1), afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  ^|
-)"));
+)")));
 }
 
 TEST(ProgramFlow, WithoutAnIndexAsksForTheBaseAndTheGenerationsThenShowsTheMainMenu) {
@@ -47,32 +55,20 @@ TEST(ProgramFlow, WithoutAnIndexAsksForTheBaseAndTheGenerationsThenShowsTheMainM
   s.answersForNewIndex("", "2");
   s.console.keys("q");
   EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATA|
 |
 |
               Enter base {RIN}  <ENTER> IF 1 : ^|
-)")));
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+)"))));
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATA|
 |
 |
               Enter base {RIN}  <ENTER> IF 1 :|
 |
               Enter Number of Generations ^|
-)")));
+)"))));
   EXPECT_TRUE(screenMatches(s.console.screenAtWait(4), R"(
               <{D}>escendant chart or <{A}>hnentafel or <Q>uit ?|
 ^|
@@ -89,20 +85,14 @@ TEST(ProgramFlow, ReportsMissingDataAndOffersReEnterOrQuit) {
     if (emptyFile) testing::writeFile(s.folder() / "INDIV2.DAT", {});
     s.console.line(s.dataPath()).keys("qqk");
     EXPECT_EQ(s.run(), 0);
-    EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+    EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATA|
 |
               {PAF }data not found in {$DATA}|
 |
               Press <{R}>e-enter or <{Q}>uit|
 ^|
-)")));
+)"))));
     EXPECT_TRUE(std::filesystem::is_empty(s.folder()));
   }
 }
@@ -112,20 +102,14 @@ TEST(ProgramFlow, ShowsTheTypedPathWithTheBackslashItGot) {
   s.writtenAlready = true;
   s.console.line(s.folder().string()).keys("qqk");
   EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $FOLDER|
 |
               {PAF }data not found in {$FOLDER\}|
 |
               Press <{R}>e-enter or <{Q}>uit|
 ^|
-)")));
+)"))));
 }
 
 TEST(ProgramFlow, APathWhoseFolderIsMissingIsReportedAt162AndRAsksAgainBelow) {
@@ -135,13 +119,7 @@ TEST(ProgramFlow, APathWhoseFolderIsMissingIsReportedAt162AndRAsksAgainBelow) {
   s.answersForNewIndex("", "1");
   s.console.keys("q");
   EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATAx/|
  162|
 |
@@ -149,14 +127,8 @@ TEST(ProgramFlow, APathWhoseFolderIsMissingIsReportedAt162AndRAsksAgainBelow) {
 |
               Press <{R}>e-enter or <{Q}>uit|
 ^|
-)")));
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+)"))));
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATAx/|
  162|
 |
@@ -164,7 +136,7 @@ TEST(ProgramFlow, APathWhoseFolderIsMissingIsReportedAt162AndRAsksAgainBelow) {
 |
               Press <{R}>e-enter or <{Q}>uit|
               Enter {drive:\path} of {PAF} data files ?  ^|
-)")));
+)"))));
   EXPECT_EQ(s.indexEntries().size(), 1u);
 }
 
@@ -177,13 +149,7 @@ TEST(ProgramFlow, AnIndividualsFileThatCannotBeReadIsReportedAt162) {
   std::filesystem::create_symlink("INDIV2.DAT", s.folder() / "INDIV2.DAT");  // a loop
   s.console.line(s.dataPath()).keys("q").keys("q").keys("k");
   EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATA|
  162|
 |
@@ -191,7 +157,7 @@ TEST(ProgramFlow, AnIndividualsFileThatCannotBeReadIsReportedAt162) {
 |
               Press <{R}>e-enter or <{Q}>uit|
 ^|
-)")));
+)"))));
 }
 
 TEST(ProgramFlow, QAtTheDataPathKeyWaitLeadsToTheEndOfRunQuestion) {
@@ -199,13 +165,7 @@ TEST(ProgramFlow, QAtTheDataPathKeyWaitLeadsToTheEndOfRunQuestion) {
   s.writtenAlready = true;
   s.console.line(s.dataPath()).keys("q").keys("q").keys("k");
   EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATA|
 |
               {PAF }data not found in {$DATA}|
@@ -215,7 +175,7 @@ TEST(ProgramFlow, QAtTheDataPathKeyWaitLeadsToTheEndOfRunQuestion) {
 |
                     <{A}>nother run or <{Q}>uit ?|
 ^|
-)")));
+)"))));
   EXPECT_TRUE(screenMatches(s.console.screenAtWait(4), R"(
 |
               Do you want to <{K}>eep or <{E}>rase your Index file ?|
@@ -246,19 +206,13 @@ TEST(ProgramFlow, OffersAnExistingIndexShowingThePathWithoutItsFinalSeparator) {
   writeIndexFile(s, kOldIndex);
   s.console.line(s.dataPath()).keys("e").keys("q");
   EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATA|
 |
               There is an existing index file for {$FOLDER}|
 |
               Use <{E}>xisting Index file or <{C}>reate new one ?^|
-)")));
+)"))));
   EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), R"(
               <{D}>escendant chart or <{A}>hnentafel or <Q>uit ?|
 ^|
@@ -273,13 +227,7 @@ TEST(ProgramFlow, CreateAtTheIndexQuestionReplacesTheIndexWithANewBuild) {
   writeIndexFile(s, kOldIndex);
   s.console.line(s.dataPath()).keys("c").line("").line("2").keys("q");
   EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATA|
 |
               There is an existing index file for {$FOLDER}|
@@ -287,7 +235,7 @@ TEST(ProgramFlow, CreateAtTheIndexQuestionReplacesTheIndexWithANewBuild) {
               Use <{E}>xisting Index file or <{C}>reate new one ?|
 |
               Enter base {RIN}  <ENTER> IF 1 : ^|
-)")));
+)"))));
   const std::vector<IndexEntry> expected = {{1, 1}, {2, 2}, {3, 3}};
   EXPECT_EQ(s.indexEntries(), expected);
 }
@@ -300,18 +248,12 @@ TEST(ProgramFlow, AnEmptyIndexFileCountsAsAbsentAndTheBuildStartsWithoutTheQuest
   s.answersForNewIndex("", "2");
   s.console.keys("q");
   EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(R"(
-                                  KELBRA.EXE|
-                           Version 1.8, 26 Feb 1993|
-                 A descent index and chart printer for PAF 2 databases|
-|
-|
-|
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(afterBanner(R"(
               Enter {drive:\path} of {PAF} data files ?  $DATA|
 |
 |
               Enter base {RIN}  <ENTER> IF 1 : ^|
-)")));
+)"))));
   EXPECT_EQ(s.indexEntries().size(), 3u);
 }
 
