@@ -142,20 +142,6 @@ void writePlainChart(const fs::path& file, int generations,
   out.line("Chart printed by KELBRA.EXE, a chart printer for PAF 2 databases");
 }
 
-bool sameFiles(const fs::path& a, const fs::path& b) {
-  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
-  std::vector<char> x(1 << 20), y(1 << 20);
-  while (first && second) {
-    first.read(x.data(), static_cast<std::streamsize>(x.size()));
-    second.read(y.data(), static_cast<std::streamsize>(y.size()));
-    if (first.gcount() != second.gcount() ||
-        std::memcmp(x.data(), y.data(), static_cast<std::size_t>(first.gcount())) != 0) {
-      return false;
-    }
-  }
-  return !first && !second;
-}
-
 // The path, E at the index question, A at the main menu, the output key, then
 // Quit at the end-of-run question and Keep.
 void chartThroughTheProgram(const fs::path& folder, char outputKey) {

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/failure.h"
@@ -117,6 +120,21 @@ inline int generationsFrom(int& argc, char** argv, int byDefault) {
   }
   argc = kept;
   return generations;
+}
+
+// Whether two files hold the same bytes.
+inline bool sameFiles(const fs::path& a, const fs::path& b) {
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  std::vector<char> x(1 << 20), y(1 << 20);
+  while (first && second) {
+    first.read(x.data(), static_cast<std::streamsize>(x.size()));
+    second.read(y.data(), static_cast<std::streamsize>(y.size()));
+    if (first.gcount() != second.gcount() ||
+        std::memcmp(x.data(), y.data(), static_cast<std::size_t>(first.gcount())) != 0) {
+      return false;
+    }
+  }
+  return !first && !second;
 }
 
 }  // namespace kelbra::bench

@@ -62,20 +62,6 @@ void writePlainIndex(const fs::path& file, int generations) {
   std::fclose(out);
 }
 
-bool sameFiles(const fs::path& a, const fs::path& b) {
-  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
-  std::vector<char> x(1 << 20), y(1 << 20);
-  while (first && second) {
-    first.read(x.data(), static_cast<std::streamsize>(x.size()));
-    second.read(y.data(), static_cast<std::streamsize>(y.size()));
-    if (first.gcount() != second.gcount() ||
-        std::memcmp(x.data(), y.data(), static_cast<std::size_t>(first.gcount())) != 0) {
-      return false;
-    }
-  }
-  return !first && !second;
-}
-
 void buildThroughTheProgram(const fs::path& folder, int generations) {
   AnsweringConsole console({folder.string() + "/", "1", std::to_string(generations)}, "q");
   NoPrinter printer;
