@@ -40,22 +40,6 @@ std::vector<std::string> fields(const std::string& text) {
   return out;
 }
 
-// UTF-8 source text as code page 437 bytes.
-std::string toCp437(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (int k = 1; k < length && i + k < utf8.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    out += static_cast<char>(kelbra::unicodeToCp437(c));
-    i += length;
-  }
-  return out;
-}
-
 int monthNumber(const std::string& word) {
   static const std::array<const char*, 12> names = {"jan", "feb", "mar", "apr", "may", "jun",
                                                     "jul", "aug", "sep", "oct", "nov", "dec"};
@@ -92,7 +76,8 @@ DateBytes parseDate(const std::string& text) {
 Place parsePlace(const std::string& text) {
   std::vector<std::string> levels;
   std::stringstream stream(text);
-  for (std::string level; std::getline(stream, level, ',');) levels.push_back(toCp437(trim(level)));
+  for (std::string level; std::getline(stream, level, ',');)
+    levels.push_back(kelbra::utf8ToCp437(trim(level)));
   levels.resize(3);
   return Place{levels[0], levels[1], levels[2]};
 }
@@ -115,8 +100,10 @@ class SourceReader {
  private:
   void person(std::vector<std::string> f) {
     f.resize(9);
-    Person p{toCp437(f[2]),   toCp437(f[3]),   toCp437(f[4]),    f[1].empty() ? ' ' : f[1][0],
-             parseDate(f[5]), parseDate(f[7]), parsePlace(f[6]), parsePlace(f[8])};
+    Person p{kelbra::utf8ToCp437(f[2]), kelbra::utf8ToCp437(f[3]),
+             kelbra::utf8ToCp437(f[4]), f[1].empty() ? ' ' : f[1][0],
+             parseDate(f[5]),           parseDate(f[7]),
+             parsePlace(f[6]),          parsePlace(f[8])};
     rins_[f[0]] = paf_.person(p);
   }
   void marriage(std::vector<std::string> f) {

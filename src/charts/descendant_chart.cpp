@@ -113,7 +113,7 @@ Step reenterOrQuit(ProgramState& state) {
   screen.atColumn(23);
   screen.writeMarked("<{R}>e-enter or <{Q}>uit ? ");
   state.at(4020);
-  return waitForKey(state.console, "RrQq") <= 2 ? Step::MainMenu : Step::EndOfRunQuestion;
+  return waitForChoice(state.console, "RrQq") == 1 ? Step::MainMenu : Step::EndOfRunQuestion;
 }
 
 void createDiskFile(ProgramState& state) {
@@ -137,7 +137,7 @@ bool chooseOutputs(ProgramState& state) {
   screen.atColumn(7);
   screen.writeMarked("Send output to <{D}>isk file, <{P}>rinter, <{B}>oth, or <{N}>either ? ");
   state.at(3020);
-  const int choice = (waitForKey(state.console, "DdPpBbNn") + 1) / 2;
+  const int choice = waitForChoice(state.console, "DdPpBbNn");
   if (choice == 4) return false;
   if (choice != 2) createDiskFile(state);
   if (choice != 1) state.outputToPrinter = true;

@@ -65,7 +65,7 @@ Choice askAbortOrRetry(ProgramState& state) {
   screen.writeMarked("Enter <{A}>bort, or <{R}>etry ");
   screen.endLine();
   state.at(6940);
-  return choiceOf(waitForKey(state.console, "AaRr")) == 1 ? Choice::Abort : Choice::Retry;
+  return waitForChoice(state.console, "AaRr") == 1 ? Choice::Abort : Choice::Retry;
 }
 
 [[noreturn]] void abortProgram(ProgramState& state) {

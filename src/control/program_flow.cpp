@@ -108,8 +108,7 @@ Step reportDataNotFound(ProgramState& state) {
 
 Step waitAtDataPath(ProgramState& state) {
   state.at(166);
-  return choiceOf(waitForKey(state.console, "RrQq")) == 1 ? Step::PathQuestion
-                                                          : Step::EndOfRunQuestion;
+  return waitForChoice(state.console, "RrQq") == 1 ? Step::PathQuestion : Step::EndOfRunQuestion;
 }
 
 void showIndexQuestion(ProgramState& state) {
@@ -142,7 +141,7 @@ Step askAboutIndex(ProgramState& state) {
   }
   showIndexQuestion(state);
   state.at(280);
-  if (choiceOf(waitForKey(state.console, "eECc")) == 1) return Step::MainMenu;
+  if (waitForChoice(state.console, "eECc") == 1) return Step::MainMenu;
   state.at(340);
   deleteFile(state.indexName);
   return Step::IndexBuild;
@@ -173,7 +172,7 @@ Step showMainMenu(ProgramState& state) {
   screen.writeMarked("<{D}>escendant chart or <{A}>hnentafel or <Q>uit ? ");
   screen.endLine();
   state.at(2684);
-  switch (choiceOf(waitForKey(state.console, "DdAaQq"))) {
+  switch (waitForChoice(state.console, "DdAaQq")) {
     case 1:
       return startDescendantChart(state);
     case 2:
@@ -192,7 +191,7 @@ Step askForAnotherRun(ProgramState& state) {
   screen.writeMarked("<{A}>nother run or <{Q}>uit ? ");
   screen.endLine();
   state.at(6842);
-  const int choice = choiceOf(waitForKey(state.console, "AaQq"));
+  const int choice = waitForChoice(state.console, "AaQq");
   screen.clear();
   return choice == 1 ? Step::NewRun : Step::KeepEraseQuestion;
 }
@@ -213,7 +212,7 @@ Step askKeepOrErase(ProgramState& state) {
   screen.writeMarked("Do you want to <{K}>eep or <{E}>rase your Index file ? ");
   screen.endLine();
   state.at(6860);
-  if (choiceOf(waitForKey(state.console, "kKEe")) == 2) eraseIndex(state);
+  if (waitForChoice(state.console, "kKEe") == 2) eraseIndex(state);
   return Step::ProgramEnd;
 }
 

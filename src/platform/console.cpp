@@ -11,6 +11,10 @@ int waitForKey(Console& console, std::string_view keyString) {
   }
 }
 
+int waitForChoice(Console& console, std::string_view keyString) {
+  return (waitForKey(console, keyString) + 1) / 2;
+}
+
 void waitForAnyKey(Console& console) {
   console.readKey();
 }

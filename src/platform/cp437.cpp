@@ -53,6 +53,31 @@ std::array<std::pair<char32_t, std::uint8_t>, 256> makeReverse() {
   return reverse;
 }
 
+// Length of the UTF-8 sequence that begins bytes, 0 when it is not one.
+std::size_t utf8SequenceLength(std::string_view bytes, char32_t& character) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    character = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    character = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    character = lead & 0x07;
+  }
+  if (length == 0 || bytes.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    character = (character << 6) | (next & 0x3F);
+  }
+  const bool overlong = (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
+  const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+  return overlong || surrogate || character > 0x10FFFF ? 0 : length;
+}
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) {
@@ -84,6 +109,17 @@ void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+std::string utf8ToCp437(std::string_view text) {
+  std::string bytes;
+  while (!text.empty()) {
+    char32_t character = 0;
+    const std::size_t length = utf8SequenceLength(text, character);
+    bytes += length == 0 ? text[0] : static_cast<char>(unicodeToCp437(character));
+    text.remove_prefix(length == 0 ? 1 : length);
+  }
+  return bytes;
 }
 
 std::string cp437ToUtf8(std::string_view bytes) {

@@ -11,6 +11,9 @@ namespace kelbra {
 char32_t cp437ToUnicode(std::uint8_t byte);
 // The code page 437 byte of a Unicode character, or '?' where there is none.
 std::uint8_t unicodeToCp437(char32_t character);
+// UTF-8 text as code page 437: each character its byte ("?" where there is none);
+// bytes that are not UTF-8 are taken as code page 437 already.
+std::string utf8ToCp437(std::string_view text);
 // Code page 437 text as UTF-8.
 std::string cp437ToUtf8(std::string_view bytes);
 void appendUtf8(std::string& out, char32_t character);

@@ -76,6 +76,10 @@ bool IndexFile::inPending(std::uint64_t position) const {
          position < pendingFirst_ + pending_.size() / kRecordLength;
 }
 
+bool IndexFile::inCache(std::uint64_t position) const {
+  return position >= cacheFirst_ && position < cacheFirst_ + cache_.size() / kRecordLength;
+}
+
 IndexFile::Record IndexFile::read(double recordNumber) {
   const std::uint64_t position = recordPosition(recordNumber);
   Record record{};
@@ -84,10 +88,7 @@ IndexFile::Record IndexFile::read(double recordNumber) {
                 kRecordLength);
     return record;
   }
-  const std::uint64_t cached = cache_.size() / kRecordLength;
-  if (cache_.empty() || position < cacheFirst_ || position >= cacheFirst_ + cached) {
-    loadBlockAround(position);
-  }
+  if (!inCache(position)) loadBlockAround(position);
   const std::uint64_t at = (position - cacheFirst_) * kRecordLength;
   if (at + kRecordLength <= cache_.size())
     std::memcpy(record.data(), cache_.data() + at, kRecordLength);
@@ -112,8 +113,7 @@ void IndexFile::write(double recordNumber, const Record& record) {
     if (pending_.empty()) pendingFirst_ = position;
     pending_.insert(pending_.end(), record.begin(), record.end());
   }
-  const std::uint64_t cached = cache_.size() / kRecordLength;
-  if (!cache_.empty() && position >= cacheFirst_ && position < cacheFirst_ + cached) {
+  if (inCache(position)) {
     std::memcpy(cache_.data() + (position - cacheFirst_) * kRecordLength, record.data(),
                 kRecordLength);
   }
@@ -123,16 +123,15 @@ void IndexFile::write(double recordNumber, const Record& record) {
 void IndexFile::flush() {
   if (pending_.empty()) return;
   const std::uint64_t offset = (pendingFirst_ - 1) * kRecordLength;
-  std::vector<std::uint8_t> bytes;
-  bytes.swap(pending_);
-  pending_.reserve(kBufferRecords * kRecordLength);
   try {
-    file_.writeAt(offset, bytes);
+    file_.writeAt(offset, pending_);
   } catch (const Failure&) {
+    pending_.clear();  // what the disk refused is lost; what it took is counted
     fileLength_ = file_.size();
     throw;
   }
-  fileLength_ = std::max(fileLength_, offset + bytes.size());
+  fileLength_ = std::max(fileLength_, offset + pending_.size());
+  pending_.clear();
 }
 
 void IndexFile::close() {

@@ -64,6 +64,7 @@ class IndexFile {
  private:
   static constexpr std::size_t kBufferRecords = 8192;
   bool inPending(std::uint64_t position) const;
+  bool inCache(std::uint64_t position) const;
   void loadBlockAround(std::uint64_t position);
 
   FileHandle file_;

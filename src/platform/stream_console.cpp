@@ -23,44 +23,6 @@ std::string plainText(const Screen::Row& row) {
   return text;
 }
 
-// Length of the UTF-8 sequence that begins bytes, 0 when it is not one.
-std::size_t utf8SequenceLength(std::string_view bytes, char32_t& character) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    character = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    character = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    character = lead & 0x07;
-  }
-  if (length == 0 || bytes.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    character = (character << 6) | (next & 0x3F);
-  }
-  const bool overlong = (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
-  const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
-  return overlong || surrogate || character > 0x10FFFF ? 0 : length;
-}
-
-// A typed answer as code page 437: UTF-8 sequences become their characters, and
-// bytes that are not UTF-8 are taken as code page 437 already.
-std::string answerBytes(std::string_view typed) {
-  std::string bytes;
-  while (!typed.empty()) {
-    char32_t character = 0;
-    const std::size_t length = utf8SequenceLength(typed, character);
-    bytes += length == 0 ? typed[0] : static_cast<char>(unicodeToCp437(character));
-    typed.remove_prefix(length == 0 ? 1 : length);
-  }
-  return bytes;
-}
-
 bool waitUntilReadable(int fd) {
   pollfd watch{fd, POLLIN, 0};
   int ready = 0;
@@ -192,7 +154,7 @@ std::string StreamConsole::readLine() {
   }
   if (!ended && typed.empty()) throw EndOfInput();
   if (!typed.empty() && typed.back() == '\r') typed.pop_back();
-  std::string answer = answerBytes(typed);
+  std::string answer = utf8ToCp437(typed);
   screen_.write(answer);
   screen_.endLine();
   return answer;

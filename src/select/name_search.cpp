@@ -61,7 +61,7 @@ bool acceptsCandidate(ProgramState& state, const IndividualRecord& record) {
   screen.writeMarked("Is this the individual you want [{Y}/N] ? ");
   screen.endLine();
   state.at(12420);
-  return waitForKey(state.console, "NnYy") > 2;
+  return waitForChoice(state.console, "NnYy") == 2;
 }
 
 // True when the user wants the scan to go on.
@@ -73,7 +73,7 @@ bool continuesScan(ProgramState& state) {
   screen.locate(kPromptRow, 24);
   screen.writeMarked("<{C}>ontinue or <{Q}>uit ?");
   state.at(12620);
-  if (waitForKey(state.console, "CcQq") > 2) return false;
+  if (waitForChoice(state.console, "CcQq") == 2) return false;
   screen.locate(kPromptRow, 15);
   screen.write(kFortyBlanks);
   showSearching(screen);
@@ -88,7 +88,8 @@ SearchOutcome searchAgainPrompt(ProgramState& state) {
   screen.writeMarked("{S}>earch again or <{Q}>uit.");
   screen.endLine();
   state.at(12820);
-  return waitForKey(state.console, "SsQq") <= 2 ? SearchOutcome::SearchAgain : SearchOutcome::Quit;
+  return waitForChoice(state.console, "SsQq") == 1 ? SearchOutcome::SearchAgain
+                                                   : SearchOutcome::Quit;
 }
 
 // Written in the colour in force: highlighted after a failed lookup, as the form's
