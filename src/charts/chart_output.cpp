@@ -1,6 +1,5 @@
 #include "charts/chart_output.h"
 
-#include "charts/person_reading.h"
 #include "platform/failure.h"
 
 namespace kelbra {

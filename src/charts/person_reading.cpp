@@ -24,9 +24,9 @@ const PafFile& openChannel(const std::optional<PafFile>& channel) {
 // Level 1, then ", " and each later level that is present.
 template <typename Level>
 void buildPlace(std::string& place, const PafFile& names, Level levelNumber) {
-  place.assign(pieceView(names, levelNumber(1)));
+  place.assign(fetchPiece(names, levelNumber(1)));
   for (int level = 2; level <= 3; ++level) {
-    const std::string_view piece = pieceView(names, levelNumber(level));
+    const std::string_view piece = fetchPiece(names, levelNumber(level));
     if (piece.empty()) continue;
     place += ", ";
     place += piece;
@@ -48,43 +48,33 @@ void readIndividualInto(const Channels& channels, double rin, IndividualRecord& 
   openChannel(channels.individuals).read(rin + 1, record.bytes);
 }
 
-template <typename MarkStep>
-void readPersonMarking(const Channels& channels, double rin, PersonTexts& person, MarkStep mark) {
+}  // namespace
+
+void readPersonInto(ProgramState& state, double rin, PersonTexts& person) {
+  const Channels& channels = state.channels;
   readIndividualInto(channels, rin, person.record);
   const IndividualRecord& record = person.record;
   const PafFile& names = openChannel(channels.names);
-  mark(kSurnameStep);
-  person.surname = chartSurname(pieceView(names, record.surname()));
-  mark(kFirstGivenStep);
-  const std::string_view first = pieceView(names, record.firstGivenName());
-  mark(kSecondGivenStep);
-  person.given = givenNameFragments(first, pieceView(names, record.secondGivenName()));
-  mark(kBirthPlaceStep);
+  state.at(kSurnameStep);
+  person.surname = chartSurname(fetchPiece(names, record.surname()));
+  state.at(kFirstGivenStep);
+  const std::string_view first = fetchPiece(names, record.firstGivenName());
+  state.at(kSecondGivenStep);
+  person.given = givenNameFragments(first, fetchPiece(names, record.secondGivenName()));
+  state.at(kBirthPlaceStep);
   buildPlace(person.birthPlace, names, [&](int level) { return record.birthPlace(level); });
-  mark(kDeathPlaceStep);
+  state.at(kDeathPlaceStep);
   buildPlace(person.deathPlace, names, [&](int level) { return record.deathPlace(level); });
-  mark(kBirthDateStep);
+  state.at(kBirthDateStep);
   buildDate(person.birthDate, record.birthDate());
-  mark(kDeathDateStep);
+  state.at(kDeathDateStep);
   buildDate(person.deathDate, record.deathDate());
-}
-
-}  // namespace
-
-PersonTexts readPerson(const Channels& channels, double rin) {
-  PersonTexts person;
-  readPersonMarking(channels, rin, person, [](int) {});
-  return person;
 }
 
 PersonTexts readPerson(ProgramState& state, double rin) {
   PersonTexts person;
   readPersonInto(state, rin, person);
   return person;
-}
-
-void readPersonInto(ProgramState& state, double rin, PersonTexts& person) {
-  readPersonMarking(state.channels, rin, person, [&](int location) { state.at(location); });
 }
 
 }  // namespace kelbra

@@ -20,16 +20,12 @@ struct PersonTexts {
   std::string deathPlace;
 };
 
-// Reads the person of RIN rin from channel 1 and the pieces from channel 3. RIN 0
-// is no one: a person without names or dates. A channel that is not open fails
-// with kChannelNotOpen.
-PersonTexts readPerson(const Channels& channels, double rin);
-// The same, setting the location number of each piece and date as it is read, so
-// that a failure (a negative name number) names the step.
+// Reads the person of RIN rin from channel 1 and the pieces from channel 3, setting
+// the location number of each piece and date as it is read, so that a failure (a
+// negative name number) names the step. RIN 0 is no one: a person without names
+// or dates. A channel that is not open fails with kChannelNotOpen.
 PersonTexts readPerson(ProgramState& state, double rin);
 // The same into person, whose texts keep their buffers from one person to the next.
 void readPersonInto(ProgramState& state, double rin, PersonTexts& person);
-
-inline constexpr int kChannelNotOpen = 52;
 
 }  // namespace kelbra

@@ -52,13 +52,9 @@ std::string withoutLeadingSeparators(std::string_view fragment) {
 
 }  // namespace
 
-std::string_view trailingTrimmed(std::string_view text) {
+std::string_view trailingTrim(std::string_view text) {
   while (text.size() > 1 && isFiller(text.back())) text.remove_suffix(1);
   return text;
-}
-
-std::string trailingTrim(std::string_view text) {
-  return std::string(trailingTrimmed(text));
 }
 
 std::string upperCased(std::string_view text) {
@@ -69,23 +65,15 @@ std::string upperCased(std::string_view text) {
   return folded;
 }
 
-std::string_view pieceIn(std::string_view text) {
+std::string_view pieceFromText(std::string_view text) {
   if (beginsWithPositiveNumber(text)) return {};
-  return trailingTrimmed(text);
+  return trailingTrim(text);
 }
 
-std::string pieceFromText(std::string_view text) {
-  return std::string(pieceIn(text));
-}
-
-std::string_view pieceView(const PafFile& names, int nameNumber) {
+std::string_view fetchPiece(const PafFile& names, int nameNumber) {
   // Name number 0 is "none": the header record it would reach holds no piece.
   if (nameNumber == 0) return {};
-  return pieceIn(pieceBytesOf(names.record(nameNumber + 1.0)));
-}
-
-std::string fetchPiece(const PafFile& names, int nameNumber) {
-  return std::string(pieceView(names, nameNumber));
+  return pieceFromText(pieceBytesOf(names.record(nameNumber + 1.0)));
 }
 
 std::string chartSurname(std::string_view surnamePiece) {

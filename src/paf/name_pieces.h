@@ -8,27 +8,21 @@
 namespace kelbra {
 
 // Removes trailing blanks, control codes and codes above 127; a single remaining
-// character is never removed, so a text of blanks becomes one blank.
-std::string trailingTrim(std::string_view text);
-// The same, as a view into text.
-std::string_view trailingTrimmed(std::string_view text);
+// character is never removed, so a text of blanks becomes one blank. A view into text.
+std::string_view trailingTrim(std::string_view text);
 
 // Every character above "Z" (90) is lowered by 32: letters fold to upper case,
 // "_" becomes "?", "{" becomes "[" and codes above 127 move down as well.
 std::string upperCased(std::string_view text);
 
 // A name piece from the 17 text bytes of a names record: a text that reads as a
-// number above zero is empty, anything else is trimmed.
-std::string pieceFromText(std::string_view text);
-// The same, as a view into text.
-std::string_view pieceIn(std::string_view text);
+// number above zero is empty, anything else is trimmed. A view into text.
+std::string_view pieceFromText(std::string_view text);
 
 // The piece of name number n (record n + 1 of the names file); name number 0 is
-// no piece, the empty text.
-std::string fetchPiece(const PafFile& names, int nameNumber);
-// The same, viewed where it lies in the names file (21-byte records): valid as
-// long as the file.
-std::string_view pieceView(const PafFile& names, int nameNumber);
+// no piece, the empty text. Viewed where it lies in the names file (21-byte
+// records): valid as long as the file.
+std::string_view fetchPiece(const PafFile& names, int nameNumber);
 
 // The surname as the charts print it: upper case, or eight underscores when the
 // piece is missing, a single blank, or begins with "UNKNOWN" or " UNKNOWN".

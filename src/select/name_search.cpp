@@ -24,7 +24,7 @@ struct FoundNames {
 // for a name number below 1.
 std::string candidatePiece(const PafFile& names, int nameNumber) {
   if (nameNumber < 1) return "";
-  return trailingTrim(readName(names, nameNumber + 1.0).text());
+  return std::string(trailingTrim(readName(names, nameNumber + 1.0).text()));
 }
 
 void showSearching(Screen& screen) {
