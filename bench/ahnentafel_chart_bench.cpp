@@ -157,7 +157,7 @@ struct ChartFolder {
     writePedigreeCollapse(folder.path(), generations);
     writeIndex(folder.path(), generations);
   }
-  BenchFolder folder;
+  TempFolder folder;
 };
 
 void setCounters(benchmark::State& state, int generations) {
@@ -186,7 +186,7 @@ void chartToScreenOnly(benchmark::State& state) {
 
 void plainLoop(benchmark::State& state, Formatting formatting) {
   const int generations = static_cast<int>(state.range(0));
-  const BenchFolder folder;
+  const TempFolder folder;
   const fs::path file = folder.path() / "plain.txt";
   for (auto _ : state) writePlainChart(file, generations, formatting);
   setCounters(state, generations);

@@ -20,6 +20,7 @@
 #include "platform/failure.h"
 #include "platform/printer.h"
 #include "support/paf_builder.h"
+#include "support/temp_folder.h"
 
 namespace kelbra::bench {
 
@@ -59,42 +60,12 @@ class NoPrinter : public kelbra::Printer {
   void send(std::string_view) override {}
 };
 
-// A fresh folder, removed afterwards.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "kelbra-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  ~BenchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using kelbra::testing::TempFolder;
 
 // RIN 1 is the base; generation k >= 2 holds the couple 2k - 2 and 2k - 1.
 inline void writePedigreeCollapse(const fs::path& folder, int generations) {
   PafBuilder paf;
-  paf.person(personOf("Base", "One"));
-  for (int k = 2; k <= generations; ++k) {
-    const std::string given = "G" + std::to_string(k);
-    const int father = paf.person(personOf("Husband", given));
-    const int mother = paf.person(personOf("Wife", given, "", 'F'));
-    const int marriage = paf.marriage(father, mother);
-    if (k == 2) {
-      paf.parents(1, marriage);
-    } else {
-      paf.parents(father - 2, marriage);
-      paf.parents(mother - 2, marriage);
-    }
-  }
+  kelbra::testing::addPedigreeCollapse(paf, generations);
   paf.writeTo(folder);
 }
 

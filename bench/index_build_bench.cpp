@@ -71,7 +71,7 @@ void buildThroughTheProgram(const fs::path& folder, int generations) {
 
 void indexBuild(benchmark::State& state) {
   const int generations = static_cast<int>(state.range(0));
-  const BenchFolder folder;
+  const TempFolder folder;
   writePedigreeCollapse(folder.path(), generations);
   const fs::path index = folder.path() / "kelbra.idx";
   for (auto _ : state) {
@@ -90,7 +90,7 @@ void indexBuild(benchmark::State& state) {
 
 void plainLoop(benchmark::State& state) {
   const int generations = static_cast<int>(state.range(0));
-  const BenchFolder folder;
+  const TempFolder folder;
   for (auto _ : state) writePlainIndex(folder.path() / "plain.idx", generations);
   state.counters["records"] = recordsOf(generations);
   state.counters["peak_rss_MB"] = peakMemoryMegabytes();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/paf_builder.h"
 
 namespace kelbra {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {

@@ -184,6 +184,22 @@ void PafBuilder::writeTo(const std::filesystem::path& folder, FileNames fileName
   writeFile(folder / (upper ? "NAME2.DAT" : "name2.dat"), namesFile());
 }
 
+void addPedigreeCollapse(PafBuilder& paf, int generations) {
+  paf.person(personOf("Base", "One"));
+  for (int k = 2; k <= generations; ++k) {
+    const std::string given = "G" + std::to_string(k);
+    const int father = paf.person(personOf("Husband", given));
+    const int mother = paf.person(personOf("Wife", given, "", 'F'));
+    const int marriage = paf.marriage(father, mother);
+    if (k == 2) {
+      paf.parents(1, marriage);
+    } else {
+      paf.parents(father - 2, marriage);
+      paf.parents(mother - 2, marriage);
+    }
+  }
+}
+
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),

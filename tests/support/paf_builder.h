@@ -95,6 +95,10 @@ class PafBuilder {
   std::map<int, std::pair<int, int>> nameLinks_;
 };
 
+// Two persons a generation above the base, each couple the parents of both
+// persons below it: the index of `generations` generations is a complete tree.
+void addPedigreeCollapse(PafBuilder& paf, int generations);
+
 // Writes bytes to a file, replacing it.
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 

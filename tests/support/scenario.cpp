@@ -132,41 +132,17 @@ std::string Scenario::withPaths(std::string_view grid) const {
   return text;
 }
 
-Person personNamed(std::string surname, std::string given, char sex = 'M') {
-  Person person;
-  person.surname = std::move(surname);
-  person.given1 = std::move(given);
-  person.sex = sex;
-  return person;
-}
-
 void addCompleteTree(PafBuilder& paf, int generations) {
   const int persons = (1 << generations) - 1;
   for (int n = 1; n <= persons; ++n) {
-    paf.person(personNamed("Tree", "P" + std::to_string(n), n > 1 && n % 2 ? 'F' : 'M'));
+    paf.person(personOf("Tree", "P" + std::to_string(n), "", n > 1 && n % 2 ? 'F' : 'M'));
   }
   for (int n = 1; 2 * n + 1 <= persons; ++n) paf.parents(n, paf.marriage(2 * n, 2 * n + 1));
 }
 
 void addLineOfFathers(PafBuilder& paf, int persons) {
-  for (int k = 1; k <= persons; ++k) paf.person(personNamed("Line", std::to_string(k)));
+  for (int k = 1; k <= persons; ++k) paf.person(personOf("Line", std::to_string(k)));
   for (int k = 1; k < persons; ++k) paf.parents(k, paf.marriage(k + 1, 0));
-}
-
-void addPedigreeCollapse(PafBuilder& paf, int generations) {
-  paf.person(personNamed("Base", "One"));
-  for (int k = 2; k <= generations; ++k) {
-    const std::string given = "G" + std::to_string(k);
-    const int father = paf.person(personNamed("Husband", given, 'M'));
-    const int mother = paf.person(personNamed("Wife", given, 'F'));
-    const int marriage = paf.marriage(father, mother);
-    if (k == 2) {
-      paf.parents(1, marriage);
-    } else {
-      paf.parents(father - 2, marriage);
-      paf.parents(mother - 2, marriage);
-    }
-  }
 }
 
 double pedigreeCollapseRin(double n) {

@@ -87,9 +87,6 @@ class Scenario {
 void addCompleteTree(PafBuilder& paf, int generations);
 // A line of fathers: RIN k + 1 is the only parent of RIN k.
 void addLineOfFathers(PafBuilder& paf, int persons);
-// Two persons a generation above the base, each couple the parents of both
-// persons below it: the index of `generations` generations is a complete tree.
-void addPedigreeCollapse(PafBuilder& paf, int generations);
 
 // The index entries of a complete tree of `generations`: (n, rin(n)) for every n.
 template <typename RinOf>
