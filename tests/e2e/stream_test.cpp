@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_folder.h"
 #include "support/paf_builder.h"
+#include "support/temp_folder.h"
 #include "tmux_session.h"
 
 namespace kelbra {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "support/paf_builder.h"
+#include "support/temp_folder.h"
 #include "tmux_session.h"
 
 namespace kelbra {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "support/temp_folder.h"
 #include "support/paf_builder.h"
+#include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {
