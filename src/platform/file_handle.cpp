@@ -1,10 +1,14 @@
 #include "platform/file_handle.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "platform/failure.h"
@@ -13,36 +17,82 @@
 namespace kelbra {
 
 namespace {
+// O_NONBLOCK: a FIFO or a device in place of a file must not hold the open up.
 int openFlags(FileHandle::Mode mode) {
   switch (mode) {
     case FileHandle::Mode::ReadOnly:
-      return O_RDONLY;
+      return O_RDONLY | O_NONBLOCK;
     case FileHandle::Mode::ReadWrite:
-      return O_RDWR;
+      return O_RDWR | O_NONBLOCK;
     case FileHandle::Mode::CreateReadWrite:
-      return O_RDWR | O_CREAT;
+      return O_RDWR | O_CREAT | O_NONBLOCK;
     case FileHandle::Mode::Truncate:
-      return O_WRONLY | O_CREAT | O_TRUNC;
-    case FileHandle::Mode::Append:
-      return O_WRONLY | O_CREAT | O_APPEND;
+      return O_WRONLY | O_CREAT | O_NONBLOCK;
   }
-  return O_RDONLY;
+  return O_RDONLY | O_NONBLOCK;
 }
 
 [[noreturn]] void fail() {
   throw Failure(failureCodeOf(errno));
 }
+
+FileIdentity identityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t roomUnderSizeLimit(std::uint64_t fileEnd) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kUnlimited;
+  const auto most = static_cast<std::uint64_t>(limit.rlim_cur);
+  return most > fileEnd ? most - fileEnd : 0;
+}
+
+// The file system's own blocks (extents, directories) come out of the same space.
+constexpr std::uint64_t kFileSystemMargin = 1024 * 1024;
+
+std::uint64_t roomOnFileSystem(int fd) {
+  struct statvfs info {};
+  if (::fstatvfs(fd, &info) != 0) return kUnlimited;
+  const std::uint64_t free = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+  return free > kFileSystemMargin ? free - kFileSystemMargin : 0;
+}
 }  // namespace
 
-FileHandle::FileHandle(const std::filesystem::path& path, Mode mode) {
+std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return identityOf(info);
+}
+
+FileHandle::FileHandle(const std::filesystem::path& path, Mode mode,
+                       std::span<const FileIdentity> untouchable) {
   do {
     fd_ = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) fail();
+  refuseUnusable(mode, untouchable);
+  // Reads and writes of a regular file never wait anyway; the flag is for opening.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  if (mode == Mode::Truncate) truncate(0);
+}
+
+void FileHandle::refuseUnusable(Mode mode, std::span<const FileIdentity> untouchable) {
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd_, &info) != 0) {
+    const int error = errno;
+    close();
+    throw Failure(failureCodeOf(error));
+  }
+  if (!S_ISREG(info.st_mode)) {
     close();
     throw Failure(kPathAccessError);
+  }
+  if (mode == Mode::ReadOnly) return;
+  if (std::find(untouchable.begin(), untouchable.end(), identityOf(info)) != untouchable.end()) {
+    close();
+    throw Failure(kPermissionDenied);
   }
 }
 
@@ -58,6 +108,12 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 
 FileHandle::~FileHandle() {
   close();
+}
+
+FileIdentity FileHandle::identity() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) fail();
+  return identityOf(info);
 }
 
 std::uint64_t FileHandle::size() const {
@@ -79,27 +135,36 @@ std::size_t FileHandle::readAt(std::uint64_t offset, std::span<std::uint8_t> out
   return done;
 }
 
-void FileHandle::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+void FileHandle::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
+                         std::size_t* written) {
   std::size_t done = 0;
+  auto count = [&] {
+    if (written != nullptr) *written = done;
+  };
   while (done < bytes.size()) {
     const ssize_t n =
         ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail();
-    if (n == 0) throw Failure(kDiskFull);
+    if (n <= 0) {
+      const int code = n < 0 ? failureCodeOf(errno) : kDiskFull;
+      count();
+      throw Failure(code);
+    }
     done += static_cast<std::size_t>(n);
   }
+  count();
 }
 
-void FileHandle::append(std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail();
-    if (n == 0) throw Failure(kDiskFull);
-    done += static_cast<std::size_t>(n);
-  }
+void FileHandle::truncate(std::uint64_t length) {
+  int result = 0;
+  do {
+    result = ::ftruncate(fd_, static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) fail();
+}
+
+std::uint64_t FileHandle::room(std::uint64_t fileEnd) const {
+  return std::min(roomUnderSizeLimit(fileEnd), roomOnFileSystem(fd_));
 }
 
 void FileHandle::close() {
