@@ -14,6 +14,7 @@
 #include "control/program_state.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
+#include "platform/signal_exit.h"
 #include "platform/stream_console.h"
 #include "platform/terminal_console.h"
 
@@ -128,6 +129,9 @@ int runKelbra(const Options& options) {
 
 int main(int argc, char** argv) {
   ignoreWriteSignals();
+  // SIGINT, SIGTERM, SIGHUP and SIGQUIT write out what the open files hold,
+  // give the terminal back and end with 128 + the signal's number.
+  kelbra::installSignalExit();
   Options options;
   try {
     options = parseOptions(argc, argv);

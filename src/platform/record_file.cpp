@@ -31,7 +31,9 @@ PafFile::PafFile(std::string_view dosName, std::size_t recordLength)
     : recordLength_(recordLength), zeroRecord_(recordLength, 0) {
   if (dosName.empty()) throw Failure(kBadFileName);
   FileHandle file(hostPath(dosName), FileHandle::Mode::ReadOnly);
-  bytes_.resize(roundedUpToWholeRecords(file.size(), recordLength_));
+  identity_ = file.identity();
+  const std::uint64_t addressable = kAddressableRecords * recordLength_;
+  bytes_.resize(roundedUpToWholeRecords(std::min(file.size(), addressable), recordLength_));
   const std::size_t size = file.readAt(0, bytes_);
   bytes_.resize(roundedUpToWholeRecords(size, recordLength_));
   recordCount_ = size / recordLength_;
@@ -51,11 +53,15 @@ void PafFile::read(double recordNumber, std::span<std::uint8_t> out) const {
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(count), out.end(), 0);
 }
 
-IndexFile::IndexFile(std::string_view dosName) {
+IndexFile::IndexFile(std::string_view dosName, Access access,
+                     std::span<const FileIdentity> untouchable) {
   if (dosName.empty()) throw Failure(kBadFileName);
-  file_ = FileHandle(hostPath(dosName), FileHandle::Mode::CreateReadWrite);
+  const auto mode =
+      access == Access::Build ? FileHandle::Mode::CreateReadWrite : FileHandle::Mode::ReadOnly;
+  file_ = FileHandle(hostPath(dosName), mode, untouchable);
   fileLength_ = file_.size();
-  pending_.reserve(kBufferRecords * kRecordLength);
+  pending_ = std::make_unique<PendingBlock>(kBufferRecords * kRecordLength, kRecordLength);
+  if (access == Access::Build) pending_->attach(file_.descriptor());
 }
 
 IndexFile::~IndexFile() {
@@ -67,13 +73,13 @@ IndexFile::~IndexFile() {
 }
 
 std::uint64_t IndexFile::length() const {
-  const std::uint64_t pendingEnd = (pendingFirst_ - 1) * kRecordLength + pending_.size();
-  return pending_.empty() ? fileLength_ : std::max(fileLength_, pendingEnd);
+  const std::uint64_t pendingEnd = pending_->offset() + pending_->size();
+  return pending_->empty() ? fileLength_ : std::max(fileLength_, pendingEnd);
 }
 
 bool IndexFile::inPending(std::uint64_t position) const {
-  return !pending_.empty() && position >= pendingFirst_ &&
-         position < pendingFirst_ + pending_.size() / kRecordLength;
+  return !pending_->empty() && position >= pendingFirst() &&
+         position < pendingFirst() + pendingCount();
 }
 
 bool IndexFile::inCache(std::uint64_t position) const {
@@ -84,8 +90,8 @@ IndexFile::Record IndexFile::read(double recordNumber) {
   const std::uint64_t position = recordPosition(recordNumber);
   Record record{};
   if (inPending(position)) {
-    std::memcpy(record.data(), pending_.data() + (position - pendingFirst_) * kRecordLength,
-                kRecordLength);
+    const auto held = pending_->bytes().subspan((position - pendingFirst()) * kRecordLength);
+    std::memcpy(record.data(), held.data(), kRecordLength);
     return record;
   }
   if (!inCache(position)) loadBlockAround(position);
@@ -103,35 +109,49 @@ void IndexFile::loadBlockAround(std::uint64_t position) {
 
 void IndexFile::write(double recordNumber, const Record& record) {
   const std::uint64_t position = recordPosition(recordNumber);
-  const bool follows =
-      !pending_.empty() && position == pendingFirst_ + pending_.size() / kRecordLength;
   if (inPending(position)) {
-    std::memcpy(pending_.data() + (position - pendingFirst_) * kRecordLength, record.data(),
-                kRecordLength);
+    pending_->overwrite((position - pendingFirst()) * kRecordLength, record);
   } else {
-    if (!follows) flush();
-    if (pending_.empty()) pendingFirst_ = position;
-    pending_.insert(pending_.end(), record.begin(), record.end());
+    const bool follows = !pending_->empty() && position == pendingFirst() + pendingCount();
+    if (!follows) {
+      flush();
+      pending_->restartAt((position - 1) * kRecordLength);
+    }
+    pending_->append(record);
   }
   if (inCache(position)) {
     std::memcpy(cache_.data() + (position - cacheFirst_) * kRecordLength, record.data(),
                 kRecordLength);
   }
-  if (pending_.size() >= kBufferRecords * kRecordLength) flush();
+  if (!pending_->fits(kRecordLength)) flush();
 }
 
 void IndexFile::flush() {
-  if (pending_.empty()) return;
-  const std::uint64_t offset = (pendingFirst_ - 1) * kRecordLength;
+  if (pending_->empty()) return;
+  const std::uint64_t offset = pending_->offset();
+  const std::span<const std::uint8_t> bytes = pending_->bytes();
   try {
-    file_.writeAt(offset, pending_);
+    file_.writeAt(offset, bytes);
   } catch (const Failure&) {
-    pending_.clear();  // what the disk refused is lost; what it took is counted
-    fileLength_ = file_.size();
+    // What the disk refused is lost; what it took is kept, as whole records.
+    pending_->restartAt(offset + bytes.size());
+    cutToWholeRecords();
     throw;
   }
-  fileLength_ = std::max(fileLength_, offset + pending_.size());
-  pending_.clear();
+  fileLength_ = std::max(fileLength_, offset + bytes.size());
+  pending_->restartAt(offset + bytes.size());
+}
+
+void IndexFile::cutToWholeRecords() {
+  try {
+    fileLength_ = file_.size();
+    if (fileLength_ % kRecordLength != 0) {
+      fileLength_ -= fileLength_ % kRecordLength;
+      file_.truncate(fileLength_);
+    }
+  } catch (const Failure&) {
+    // The failure that brought us here is the one to report.
+  }
 }
 
 void IndexFile::close() {
@@ -139,9 +159,11 @@ void IndexFile::close() {
   try {
     flush();
   } catch (const Failure&) {
+    pending_->attach(-1);
     file_.close();
     throw;
   }
+  pending_->attach(-1);
   file_.close();
 }
 

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/file_handle.h"
+#include "platform/signal_exit.h"
 
 namespace kelbra {
 
@@ -17,14 +19,21 @@ namespace kelbra {
 std::uint64_t recordPosition(double recordNumber);
 
 // A PAF data file: opened read-only, read once and served from memory, so the
-// user's database is never touched and record reads cost no system call.
+// user's database is never touched and record reads cost no system call. Only
+// the records a stored 16-bit number can reach are read (kAddressableRecords):
+// whatever lies beyond them reads as zeros, so memory stays small however large
+// the file claims to be.
 class PafFile {
  public:
+  static constexpr std::uint64_t kAddressableRecords = 65536;
+
   PafFile(std::string_view dosName, std::size_t recordLength);
 
   std::size_t recordLength() const { return recordLength_; }
-  // Whole records in the file; a short last record is not counted.
+  // Whole records in the file, up to kAddressableRecords; a short last record is
+  // not counted.
   std::uint64_t recordCount() const { return recordCount_; }
+  FileIdentity identity() const { return identity_; }
   // The record's recordLength bytes where they lie in memory, valid as long as the
   // file; bytes beyond the end read as 0.
   std::span<const std::uint8_t> record(double recordNumber) const;
@@ -33,6 +42,7 @@ class PafFile {
 
  private:
   std::size_t recordLength_;
+  FileIdentity identity_;
   std::uint64_t recordCount_ = 0;
   std::uint64_t recordsHeld_ = 0;         // the whole records and a short last one
   std::vector<std::uint8_t> bytes_;       // the file, a short last record filled up with zeros
@@ -41,13 +51,19 @@ class PafFile {
 
 // The descent index: 12-byte records read and written through buffers. Writes
 // past the buffer go to disk at once in blocks, so a full disk shows at the write.
+// The file always ends on a whole record, also when the disk fills or a signal
+// ends the program (the records held in the buffer are then written out).
 class IndexFile {
  public:
   static constexpr std::size_t kRecordLength = 12;
   using Record = std::array<std::uint8_t, kRecordLength>;
+  // Read: the charts, which only read it (it may lie on read-only media).
+  // Build: read and written, created when it is missing.
+  enum class Access { Read, Build };
 
-  // Opens the file for reading and writing, creating it when it is missing.
-  explicit IndexFile(std::string_view dosName);
+  // Fails, leaving the file as it was, when it is one of `untouchable`.
+  explicit IndexFile(std::string_view dosName, Access access = Access::Build,
+                     std::span<const FileIdentity> untouchable = {});
   IndexFile(IndexFile&&) noexcept = default;
   IndexFile& operator=(IndexFile&&) noexcept = default;
   ~IndexFile();
@@ -67,12 +83,15 @@ class IndexFile {
   bool inCache(std::uint64_t position) const;
   void loadBlockAround(std::uint64_t position);
 
+  std::uint64_t pendingFirst() const { return pending_->offset() / kRecordLength + 1; }
+  std::uint64_t pendingCount() const { return pending_->size() / kRecordLength; }
+  void cutToWholeRecords();
+
   FileHandle file_;
-  std::uint64_t fileLength_ = 0;       // bytes on disk
-  std::uint64_t pendingFirst_ = 0;     // position of pending_[0]
-  std::vector<std::uint8_t> pending_;  // records written, not yet on disk
-  std::uint64_t cacheFirst_ = 0;       // position of cache_[0]
-  std::vector<std::uint8_t> cache_;    // records read from disk
+  std::uint64_t fileLength_ = 0;           // bytes on disk
+  std::unique_ptr<PendingBlock> pending_;  // records written, not yet on disk
+  std::uint64_t cacheFirst_ = 0;           // position of cache_[0]
+  std::vector<std::uint8_t> cache_;        // records read from disk
 };
 
 }  // namespace kelbra

@@ -18,6 +18,7 @@
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/signal_exit.h"
 
 namespace kelbra {
 
@@ -27,7 +28,6 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(30);
 // Long enough for the bytes of a key's escape sequence to arrive, short enough
 // that a lone Esc feels immediate.
 constexpr int kEscapeDelayMilliseconds = 25;
-constexpr std::array kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
@@ -53,13 +53,11 @@ void writeAllQuietly(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-extern "C" void restoreTerminalAndDie(int signalNumber) {
+// Run by the signal handler once the files are written out.
+void restoreTerminalOnSignal(void*) {
   writeAllQuietly(STDOUT_FILENO, signalRestore.sequence.data(),
                   static_cast<std::size_t>(signalRestore.sequenceLength));
   if (signalRestore.haveShellMode) ::tcsetattr(STDIN_FILENO, TCSANOW, &signalRestore.shellMode);
-  // SA_RESETHAND has put back the default action: the signal now ends the
-  // program the way the parent expects (a shell reports 128 + signal).
-  ::raise(signalNumber);
 }
 
 // The capability strings that undo what ncurses set up, joined for the handler.
@@ -111,13 +109,10 @@ class TerminalConsole::Session {
   Session() {
     useLocaleCharacters();
     signalRestore.haveShellMode = ::tcgetattr(STDIN_FILENO, &signalRestore.shellMode) == 0;
-    installSignalHandlers();
     // Handlers first: ncurses then leaves SIGINT and SIGTERM to them.
+    installSignalExit();
     screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) {
-      restoreSignalHandlers();
-      throw std::runtime_error("this terminal type cannot be driven (TERM)");
-    }
+    if (screen_ == nullptr) throw std::runtime_error("this terminal type cannot be driven (TERM)");
     set_term(screen_);
     cbreak();  // keys one by one; Ctrl-C still raises SIGINT
     noecho();
@@ -132,7 +127,6 @@ class TerminalConsole::Session {
     endwin();
     delscreen(screen_);
     signalRestore.sequenceLength = 0;
-    restoreSignalHandlers();
   }
 
   Session(const Session&) = delete;
@@ -169,27 +163,9 @@ class TerminalConsole::Session {
     black_ = {A_NORMAL, 3};
   }
 
-  void installSignalHandlers() {
-    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-      struct sigaction action {};
-      action.sa_handler = restoreTerminalAndDie;
-      sigemptyset(&action.sa_mask);
-      action.sa_flags = SA_RESETHAND | SA_NODEFER;
-      ::sigaction(kFatalSignals[i], nullptr, &previous_[i]);
-      // A signal the caller chose to ignore (nohup) stays ignored.
-      if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kFatalSignals[i], &action, nullptr);
-    }
-  }
-
-  void restoreSignalHandlers() {
-    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-      ::sigaction(kFatalSignals[i], &previous_[i], nullptr);
-    }
-  }
-
   SCREEN* screen_ = nullptr;
-  std::array<struct sigaction, kFatalSignals.size()> previous_{};
   Look normal_, highlight_, black_;
+  ExitWork restoreOnSignal_{ExitStage::Terminal, restoreTerminalOnSignal, nullptr};
 };
 
 LineEditor::LineEditor(Screen& screen)

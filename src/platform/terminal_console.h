@@ -36,8 +36,8 @@ Key keyOfTypedCharacter(char32_t character);
 // colours 7 and 15 on black, turns cursor and function keys into keys without a
 // character, and repaints after a resize. Output reaches the terminal at input
 // waits and at most once a frame while it runs, so a long chart is not held up by
-// the terminal. The terminal is restored by the destructor and, from a signal
-// handler, on Ctrl-C, SIGTERM, SIGHUP and SIGQUIT.
+// the terminal. The terminal is restored by the destructor and, after the files,
+// by the signal handler that ends the program on Ctrl-C, SIGTERM, SIGHUP and SIGQUIT.
 class TerminalConsole : public Console {
  public:
   // Takes over standard input and output; throws std::runtime_error when the

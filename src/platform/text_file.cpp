@@ -1,22 +1,28 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/failure.h"
 #include "platform/host_path.h"
 
 namespace kelbra {
 
 namespace {
-constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::uint8_t kLineEnd[] = {'\r', '\n'};
 
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 }  // namespace
 
-TextFile::TextFile(std::string_view dosName) {
+TextFile::TextFile(std::string_view dosName, std::span<const FileIdentity> untouchable) {
   if (dosName.empty()) throw Failure(kBadFileName);
-  file_ = FileHandle(hostPath(dosName), FileHandle::Mode::Truncate);
-  buffer_.reserve(kFlushAt + 256);
+  file_ = FileHandle(hostPath(dosName), FileHandle::Mode::Truncate, untouchable);
+  buffer_ = std::make_unique<PendingBlock>(kBufferSize, 0);
+  buffer_->attach(file_.descriptor());
+  trusted_ = file_.room(0);
 }
 
 TextFile::~TextFile() {
@@ -27,18 +33,57 @@ TextFile::~TextFile() {
   }
 }
 
-void TextFile::writeLine(std::string_view line) {
-  buffer_.append(line);
-  buffer_.append("\r\n");
-  if (buffer_.size() >= kFlushAt) flush();
+void TextFile::writeLine(std::string_view text) {
+  const std::size_t length = text.size() + sizeof kLineEnd;
+  const auto fits = [&] { return buffer_->fits(length) && buffer_->size() + length <= trusted_; };
+  if (!fits()) flush();
+  if (fits()) {
+    buffer_->append(bytesOf(text), kLineEnd);
+    return;
+  }
+  std::string line(text);
+  line.append("\r\n");
+  writeThrough(bytesOf(line));
+}
+
+// The line alone, at once: whether the disk takes it shows now, at its own step.
+void TextFile::writeThrough(std::span<const std::uint8_t> line) {
+  const std::uint64_t end = buffer_->offset();
+  std::size_t written = 0;
+  try {
+    file_.writeAt(end, line, &written);
+  } catch (const Failure&) {
+    if (written > 0) file_.truncate(end);
+    throw;
+  }
+  buffer_->restartAt(end + line.size());
 }
 
 void TextFile::flush() {
-  if (buffer_.empty() || !file_.isOpen()) return;
-  std::string bytes;
-  bytes.swap(buffer_);
-  buffer_.reserve(kFlushAt + 256);
-  file_.append(bytesOf(bytes));
+  if (!file_.isOpen()) return;
+  const std::uint64_t offset = buffer_->offset();
+  const std::span<const std::uint8_t> bytes = buffer_->bytes();
+  if (!bytes.empty()) {
+    std::size_t written = 0;
+    try {
+      file_.writeAt(offset, bytes, &written);
+    } catch (const Failure&) {
+      keepWholeLinesOf(bytes, written);
+      throw;
+    }
+    buffer_->restartAt(offset + bytes.size());
+  }
+  trusted_ = file_.room(buffer_->offset());
+}
+
+// The disk took only part of the buffer: the file is cut back to its last whole line.
+void TextFile::keepWholeLinesOf(std::span<const std::uint8_t> bytes, std::size_t written) {
+  const auto taken = bytes.first(written);
+  const auto lastEnd = std::find(taken.rbegin(), taken.rend(), '\n');
+  const std::size_t whole = static_cast<std::size_t>(taken.rend() - lastEnd);
+  const std::uint64_t end = buffer_->offset() + whole;
+  buffer_->restartAt(end);
+  file_.truncate(end);
 }
 
 void TextFile::close() {
@@ -46,9 +91,11 @@ void TextFile::close() {
   try {
     flush();
   } catch (const Failure&) {
+    buffer_->attach(-1);
     file_.close();
     throw;
   }
+  buffer_->attach(-1);
   file_.close();
 }
 

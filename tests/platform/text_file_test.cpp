@@ -1,7 +1,13 @@
 #include "platform/text_file.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/failure.h"
@@ -54,6 +60,71 @@ TEST(TextFile, KeepsLinesInItsBufferUntilFlushedAndWritesLongChartsWhole) {
 TEST(TextFile, AFolderThatDoesNotExistIsAFailure) {
   TempFolder folder;
   EXPECT_THROW(TextFile(folder / "none/DESCDAT.TXT"), Failure);
+}
+
+}  // namespace
+}  // namespace kelbra
+
+namespace kelbra {
+namespace {
+
+// Runs `body` in a child whose files may grow to `limit` bytes (SIGXFSZ ignored,
+// so that a write beyond it fails) and returns the child's exit status.
+int inAChildWithAFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(30);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Lines of 30 bytes with their line end; the limit takes 33 of them and 10 bytes more.
+TEST(TextFile, ALineTheDiskWillNotTakeFailsAtItsOwnWriteAndTheFileEndsOnTheLineBefore) {
+  TempFolder folder;
+  const auto path = folder.path() / "DESCDAT.TXT";
+  const std::string line(28, 'x');
+  const int failedAt = inAChildWithAFileSizeLimit(1000, [&] {
+    TextFile file(path.string());
+    for (int i = 1; i <= 100; ++i) {
+      try {
+        file.writeLine(line);
+      } catch (const Failure& failure) {
+        return failure.code == kDiskFull ? i : 0;
+      }
+    }
+    return 0;
+  });
+  EXPECT_EQ(failedAt, 34);
+  std::string expected;
+  for (int i = 0; i < 33; ++i) expected += line + "\r\n";
+  EXPECT_EQ(readText(path), expected);
+}
+
+// What the disk refuses while a full buffer goes out (its free space fell after
+// the buffer was filled) leaves the file on its last whole line all the same.
+TEST(TextFile, ABufferTheDiskTakesOnlyInPartLeavesTheFileOnItsLastWholeLine) {
+  TempFolder folder;
+  const auto path = folder.path() / "AHNENTAF.TXT";
+  const int code = inAChildWithAFileSizeLimit(RLIM_INFINITY, [&] {
+    TextFile file(path.string());
+    for (int i = 0; i < 10; ++i) file.writeLine("0123456789");
+    const rlimit fileSize{55, 55};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    try {
+      file.close();
+    } catch (const Failure& failure) {
+      return failure.code;
+    }
+    return 0;
+  });
+  EXPECT_EQ(code, kDiskFull);
+  EXPECT_EQ(readText(path), "0123456789\r\n0123456789\r\n0123456789\r\n0123456789\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "platform/signal_exit.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/record_file.h"
+#include "platform/text_file.h"
+#include "support/temp_folder.h"
+
+namespace kelbra {
+namespace {
+
+using testing::readText;
+using testing::TempFolder;
+using testing::writeText;
+
+// Runs body in a child with the program's signal handler and returns how the
+// child ended: its exit status, or -1 when a signal killed it.
+int exitStatusOfAChild(const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(10);
+    installSignalExit();
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+IndexFile::Record recordOf(int n) {
+  IndexFile::Record record{};
+  std::memcpy(record.data(), &n, sizeof n);
+  return record;
+}
+
+TEST(SignalExit, WritesOutTheWholeLinesAndRecordsHeldInMemoryAndExitsWith128PlusTheSignal) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signalNumber);
+    TempFolder folder;
+    const int status = exitStatusOfAChild([&] {
+      TextFile chart(folder / "AHNENTAF.TXT");
+      IndexFile index(folder / "kelbra.idx", IndexFile::Access::Build);
+      for (int i = 1; i <= 1000; ++i) {
+        chart.writeLine("line " + std::to_string(i));
+        index.write(i, recordOf(i));
+      }
+      ::raise(signalNumber);
+    });
+    EXPECT_EQ(status, 128 + signalNumber);
+    std::string lines;
+    for (int i = 1; i <= 1000; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(readText(folder.path() / "AHNENTAF.TXT"), lines);
+    IndexFile index(folder / "kelbra.idx", IndexFile::Access::Read);
+    ASSERT_EQ(index.recordCount(), 1000u);
+    EXPECT_EQ(index.read(1000), recordOf(1000));
+  }
+}
+
+TEST(SignalExit, LeavesAFileOfRecordsOnAWholeRecordAndAClosedFileAlone) {
+  TempFolder folder;
+  writeText(folder.path() / "DESCDAT.TXT", "kept\r\n");
+  const int status = exitStatusOfAChild([&] {
+    {
+      TextFile chart(folder / "DESCDAT.TXT");
+      chart.writeLine("closed before the signal");
+    }
+    IndexFile index(folder / "kelbra.idx", IndexFile::Access::Build);
+    index.write(1, recordOf(1));
+    index.flush();
+    writeText(folder.path() / "kelbra.idx", std::string(12 + 4, 'x'));  // a cut record
+    ::raise(SIGTERM);
+  });
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(readText(folder.path() / "DESCDAT.TXT"), "closed before the signal\r\n");
+  EXPECT_EQ(readText(folder.path() / "kelbra.idx"), std::string(12, 'x'));
+}
+
+// As under nohup: the signal was ignored before the program started.
+TEST(SignalExit, ASignalTheCallerIgnoredStaysIgnored) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    installSignalExit();
+    ::raise(SIGHUP);
+    ::_exit(0);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace
+}  // namespace kelbra
