@@ -2,13 +2,16 @@
 
 namespace kelbra {
 
-int waitForKey(Console& console, std::string_view keyString) {
+Key Console::readKeyOf(std::string_view keyString) {
   for (;;) {
-    const Key key = console.readKey();
-    if (!key.ch) continue;
-    const auto position = keyString.find(static_cast<char>(*key.ch));
-    if (position != std::string_view::npos) return static_cast<int>(position) + 1;
+    const Key key = readKey();
+    if (key.ch && keyString.find(static_cast<char>(*key.ch)) != std::string_view::npos) return key;
   }
+}
+
+int waitForKey(Console& console, std::string_view keyString) {
+  const Key key = console.readKeyOf(keyString);
+  return static_cast<int>(keyString.find(static_cast<char>(*key.ch))) + 1;
 }
 
 int waitForChoice(Console& console, std::string_view keyString) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
@@ -26,6 +27,9 @@ class Console {
 
   // Reads one key without echo. Throws EndOfInput when input has run out.
   virtual Key readKey() = 0;
+  // Reads keys until one whose character occurs in keyString and returns it; the
+  // keys before it are ignored. A backend may pass over ignored input in blocks.
+  virtual Key readKeyOf(std::string_view keyString);
   // Reads one line up to Enter, echoed at the cursor in the colour in force; the
   // cursor then stands at the start of the next line. Throws EndOfInput.
   virtual std::string readLine() = 0;

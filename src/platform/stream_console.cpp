@@ -142,6 +142,19 @@ Key StreamConsole::readKey() {
   return Key::of(*byte);
 }
 
+Key StreamConsole::readKeyOf(std::string_view keyString) {
+  present();
+  std::array<bool, 256> wanted{};
+  for (const char c : keyString) wanted[static_cast<unsigned char>(c)] = true;
+  for (;;) {
+    skipLineEndAfterKey();
+    const auto byte = input_.next();
+    if (!byte) throw EndOfInput();
+    afterKey_ = true;
+    if (wanted[*byte]) return Key::of(*byte);
+  }
+}
+
 std::string StreamConsole::readLine() {
   present();
   skipLineEndAfterKey();

@@ -35,6 +35,8 @@ class StreamConsole : public Console {
   StreamConsole& operator=(const StreamConsole&) = delete;
 
   Key readKey() override;
+  // The screen is written once for the whole wait, not once for every ignored key.
+  Key readKeyOf(std::string_view keyString) override;
   std::string readLine() override;
   // Writes the current screen when it changed and pushes all output out.
   void present() override;

@@ -88,6 +88,34 @@ TEST_F(StreamConsoleTest, KeysAreBytesAndLinesRunToTheLineEnd) {
   }
 }
 
+// A wait that ignores keys passes over them as key by key reading would, line
+// ends after keys included, and over a megabyte of them in one go.
+TEST_F(StreamConsoleTest, AWaitForCertainKeysIgnoresTheOthersAsSingleKeysWould) {
+  const std::string megabyte(1 << 20, 'x');
+  const struct {
+    std::string input;
+    Answers expected;  // the key waited for, then a line
+  } cases[] = {
+      {"xyzQ\nnext\n", {"Q", "[next]"}},
+      {"x\ny\r\nq\r\nnext\n", {"q", "[next]"}},
+      {"x\n\nQ\n\nnext\n", {"Q", "[]"}},
+      {megabyte + "R" + megabyte + "\n", {"R", "[" + megabyte + "]"}},
+      {megabyte, {"end"}},
+  };
+  for (const auto& [input, expected] : cases) {
+    StreamConsole& console = consoleReading(input);
+    Answers got;
+    try {
+      got.push_back(std::string(1, static_cast<char>(*console.readKeyOf("QqRr").ch)));
+      got.push_back("[" + console.readLine() + "]");
+    } catch (const EndOfInput&) {
+      got.push_back("end");
+    }
+    EXPECT_EQ(got, expected) << input.substr(0, 20);
+    closeConsole();
+  }
+}
+
 TEST_F(StreamConsoleTest, TypedUtf8BecomesCodePage437AndOtherBytesStayAsTheyAre) {
   const struct {
     std::string input;
