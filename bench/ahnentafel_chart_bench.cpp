@@ -25,7 +25,7 @@
 
 #include "bench_support.h"
 #include "control/program_flow.h"
-#include "control/program_state.h"
+#include "control/program_parts.h"
 #include "index/index_entry.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
@@ -148,8 +148,8 @@ void chartThroughTheProgram(const fs::path& folder, char outputKey) {
   const std::string keys = std::string("EA") + outputKey + "QK";
   AnsweringConsole console({folder.string() + "/"}, keys);
   NoPrinter printer;
-  kelbra::ProgramState state(console, printer);
-  kelbra::runProgram(state);
+  kelbra::ProgramParts parts(console, printer);
+  kelbra::runProgram(parts);
 }
 
 struct ChartFolder {

@@ -22,7 +22,7 @@
 
 #include "bench_support.h"
 #include "control/program_flow.h"
-#include "control/program_state.h"
+#include "control/program_parts.h"
 #include "index/index_entry.h"
 #include "platform/failure.h"
 #include "support/paf_builder.h"
@@ -65,8 +65,8 @@ void writePlainIndex(const fs::path& file, int generations) {
 void buildThroughTheProgram(const fs::path& folder, int generations) {
   AnsweringConsole console({folder.string() + "/", "1", std::to_string(generations)}, "q");
   NoPrinter printer;
-  kelbra::ProgramState state(console, printer);
-  kelbra::runProgram(state);
+  kelbra::ProgramParts parts(console, printer);
+  kelbra::runProgram(parts);
 }
 
 void indexBuild(benchmark::State& state) {

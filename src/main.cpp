@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "control/program_flow.h"
-#include "control/program_state.h"
+#include "control/program_parts.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
 #include "platform/signal_exit.h"
@@ -112,9 +112,9 @@ int runKelbra(const Options& options) {
   bool inputEnded = false;
   {
     const auto console = makeConsole();
-    kelbra::ProgramState state(*console, printer);
+    kelbra::ProgramParts parts(*console, printer);
     try {
-      status = kelbra::runProgram(state);
+      status = kelbra::runProgram(parts);
     } catch (const kelbra::EndOfInput&) {
       inputEnded = true;
     }

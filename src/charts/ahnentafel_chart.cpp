@@ -7,7 +7,6 @@
 
 #include "charts/ahnentafel_entry.h"
 #include "charts/chart_closing.h"
-#include "charts/chart_output.h"
 #include "index/index_entry.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
@@ -18,6 +17,7 @@ namespace {
 
 // Generation 54 would start at 2^53, beyond the whole numbers a double holds.
 constexpr int kGenerationStop = 54;
+constexpr int kWalkStep = 20220;  // each index record read
 constexpr std::string_view kDiskFileName = "AHNENTAF.TXT";
 constexpr std::string_view kTitleLine = "                            AHNENTAFEL CHART";
 
@@ -45,142 +45,139 @@ std::string endLine() {
   return std::string(35, '+') + " THE END " + std::string(35, '+');
 }
 
-void chooseOutputs(ProgramState& state) {
-  state.at(20000);
-  Screen& screen = state.screen();
+void chooseOutputs(Session& session, ChartOutput& output) {
+  session.at(20000);
+  Screen& screen = session.screen();
   screen.clear();
   screen.endLine();
   screen.endLine();
   screen.atColumn(10);
   screen.writeMarked("Output to <{P}>rinter, <{D}>isk file, <{B}>oth, or <{N}>either ? ");
   screen.endLine();
-  state.outputToPrinter = false;
-  state.outputToDisk = false;
-  state.at(20020);
+  output.choice = {};
+  output.pageLines = 0;
+  session.at(20020);
   // The first key decides, whatever it is: any other key means the screen alone.
-  const Key key = state.console.readKey();
-  state.outputToPrinter = key.is('P') || key.is('p') || key.is('B') || key.is('b');
-  state.outputToDisk = key.is('D') || key.is('d') || key.is('B') || key.is('b');
+  const Key key = session.console.readKey();
+  output.choice.printer = key.is('P') || key.is('p') || key.is('B') || key.is('b');
+  output.choice.disk = key.is('D') || key.is('d') || key.is('B') || key.is('b');
 }
 
-void openFiles(ProgramState& state) {
-  Channels& channels = state.channels;
-  state.at(20040);
-  channels.individuals.reset();
-  channels.individuals.emplace(state.individualsName, IndividualRecord::kLength);
-  state.at(20060);
-  channels.names.reset();
-  channels.names.emplace(state.namesName, NameRecord::kLength);
-  state.at(20080);
-  channels.closeIndex();
-  channels.index.emplace(state.indexName);
-  if (!state.outputToDisk) return;
-  state.at(20100);
-  channels.closeChartFile();
-  channels.chartFile.emplace(state.dataPath + std::string(kDiskFileName));
+void openFiles(Session& session, Database& database, ChartOutput& output) {
+  session.at(20040);
+  database.openIndividuals();
+  session.at(20060);
+  database.openNamesFile();
+  session.at(20080);
+  database.openIndex();
+  if (!output.choice.disk) return;
+  session.at(20100);
+  output.closeDiskFile();
+  output.openDiskFile(database.pathOf(kDiskFileName));
 }
 
-void setUpPrinter(ProgramState& state) {
-  if (!state.outputToPrinter) return;
+void setUpPrinter(Session& session, ChartOutput& output) {
+  if (!output.choice.printer) return;
   int location = 20140;
   for (std::string_view sequence : kPrinterSetUp) {
-    state.at(location++);
-    state.print(sequence);
+    session.at(location++);
+    output.toPrinterRaw(sequence);
   }
 }
 
-void printOpeningLines(ProgramState& state, Walk& walk) {
+void printOpeningLines(Session& session, ChartOutput& output) {
   const std::string header = generationHeader(1, HeaderField::Padded);
-  if (state.outputToPrinter) {
-    state.at(20160);
-    for (int i = 0; i < 3; ++i) writeToPrinter(state, "");
-    state.at(20170);
-    writeToPrinter(state, kTitleLine);
-    writeToPrinter(state, "");
-    state.at(20180);
-    writeToPrinter(state, header);
-    walk.page.pageLineCount = 6;
+  if (output.choice.printer) {
+    session.at(20160);
+    for (int i = 0; i < 3; ++i) output.toPrinter("");
+    session.at(20170);
+    output.toPrinter(kTitleLine);
+    output.toPrinter("");
+    session.at(20180);
+    output.toPrinter(header);
+    output.pageLines = 6;
   }
-  state.at(20190);
-  writeToDisk(state, kTitleLine);
-  writeToDisk(state, "");
-  writeToDisk(state, generationHeader(1, HeaderField::Bare));
-  state.at(20200);
-  writeToScreen(state, kTitleLine);
-  state.screen().endLine();
-  writeToScreen(state, header);
+  session.at(20190);
+  output.toDisk(kTitleLine);
+  output.toDisk("");
+  output.toDisk(generationHeader(1, HeaderField::Bare));
+  session.at(20200);
+  output.toScreen(kTitleLine);
+  session.screen().endLine();
+  output.toScreen(header);
 }
 
 // One header counts as a single line of the printed page, although two are printed.
-void startNextGeneration(ProgramState& state, Walk& walk) {
+void startNextGeneration(Session& session, ChartOutput& output, const Walk& walk) {
   const std::string header = generationHeader(walk.generation, HeaderField::Padded);
-  state.at(20240);
-  state.screen().endLine();
-  writeToScreen(state, header);
-  state.at(20260);
-  writeToPrinter(state, "");
-  state.at(20270);
-  writeToPrinter(state, header);
-  if (state.outputToPrinter) ++walk.page.pageLineCount;
-  state.at(20280);
-  writeToDisk(state, "");
-  writeToDisk(state, header);
+  session.at(20240);
+  session.screen().endLine();
+  output.toScreen(header);
+  session.at(20260);
+  output.toPrinter("");
+  session.at(20270);
+  output.toPrinter(header);
+  if (output.choice.printer) ++output.pageLines;
+  session.at(20280);
+  output.toDisk("");
+  output.toDisk(header);
 }
 
 // Starts as many generations as the number needs, so that a record beyond a
 // missing generation still stands under its own header. False once the
 // generation stop is reached: the walk ends there.
-bool reachGenerationOf(ProgramState& state, Walk& walk, double number) {
+bool reachGenerationOf(Session& session, ChartOutput& output, Walk& walk, double number) {
   while (number >= walk.nextGenerationStart) {
     ++walk.generation;
     walk.nextGenerationStart = std::ldexp(1.0, walk.generation);
     if (walk.generation == kGenerationStop) return false;
-    startNextGeneration(state, walk);
+    startNextGeneration(session, output, walk);
   }
   return true;
 }
 
-void walkIndex(ProgramState& state, Walk& walk) {
-  state.at(20220);
-  const std::uint64_t recordCount = state.channels.index->recordCount();
+void walkIndex(Session& session, Database& database, ChartOutput& output, Walk& walk) {
+  session.at(kWalkStep);
+  IndexFile& index = database.index();
+  const std::uint64_t recordCount = index.recordCount();
   for (std::uint64_t r = 1; r <= recordCount; ++r) {
-    state.at(20220);
-    const IndexEntry entry = readIndexEntry(*state.channels.index, static_cast<double>(r));
-    if (!reachGenerationOf(state, walk, entry.number)) return;
+    session.at(kWalkStep);
+    const IndexEntry entry = readIndexEntry(index, static_cast<double>(r));
+    if (!reachGenerationOf(session, output, walk, entry.number)) return;
     // A number that is not a number at all (NaN) stands under no generation.
     if (!(entry.number < walk.nextGenerationStart)) continue;
-    state.at(20300);
-    printAhnentafelEntry(state, entry, walk.page);
+    session.at(20300);
+    printAhnentafelEntry(session, database, output, entry, walk.page);
   }
 }
 
-void printEndLines(ProgramState& state) {
+void printEndLines(Session& session, ChartOutput& output) {
   const std::string line = endLine();
-  state.at(20400);
-  state.screen().endLine();
-  writeToScreen(state, line);
-  state.at(20420);
-  writeToDisk(state, "");
-  writeToDisk(state, line);
-  state.at(20440);
-  writeToPrinter(state, "");
-  state.at(20450);
-  writeToPrinter(state, line);
+  session.at(20400);
+  session.screen().endLine();
+  output.toScreen(line);
+  session.at(20420);
+  output.toDisk("");
+  output.toDisk(line);
+  session.at(20440);
+  output.toPrinter("");
+  session.at(20450);
+  output.toPrinter(line);
 }
 
 }  // namespace
 
-Step runAhnentafelChart(ProgramState& state) {
-  chooseOutputs(state);
-  openFiles(state);
-  state.at(20120);
-  state.screen().clear();
+ChartOutcome runAhnentafelChart(Session& session, Database& database, ChartOutput& output) {
+  chooseOutputs(session, output);
+  openFiles(session, database, output);
+  session.at(20120);
+  session.screen().clear();
   Walk walk;
-  setUpPrinter(state);
-  printOpeningLines(state, walk);
-  walkIndex(state, walk);
-  printEndLines(state);
-  return closeChart(state);
+  setUpPrinter(session, output);
+  printOpeningLines(session, output);
+  walkIndex(session, database, output, walk);
+  printEndLines(session, output);
+  return closeChart(session, database, output);
 }
 
 }  // namespace kelbra

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "charts/chart_output.h"
 #include "charts/person_reading.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
@@ -63,80 +62,79 @@ void buildSpouseLines(AhnentafelBuffers& buffers, double rin, const PersonTexts&
   buildDeathLine(buffers.deathLine, spouse);
 }
 
-void printCounted(ProgramState& state, const std::string& line, AhnentafelPage& page) {
-  if (!state.outputToPrinter) return;
-  state.printLine(line);
-  ++page.pageLineCount;
+void printCounted(ChartOutput& output, const std::string& line) {
+  if (!output.choice.printer) return;
+  output.toPrinter(line);
+  ++output.pageLines;
 }
 
 // Screen and disk first, the printer last, so that a printer fault leaves the
 // person shown and written.
-void outputLines(ProgramState& state, AhnentafelPage& page) {
-  const AhnentafelBuffers& lines = page.buffers;
+void outputLines(Session& session, ChartOutput& output, const AhnentafelBuffers& lines) {
   const bool died = !lines.deathLine.empty();
-  state.at(22120);
-  writeToScreen(state, lines.line);
-  state.at(22140);
-  writeToDisk(state, lines.line);
+  session.at(22120);
+  output.toScreen(lines.line);
+  session.at(22140);
+  output.toDisk(lines.line);
   if (died) {
-    state.at(22160);
-    writeToDisk(state, lines.deathLine);
-    state.at(22180);
-    writeToScreen(state, lines.deathLine);
+    session.at(22160);
+    output.toDisk(lines.deathLine);
+    session.at(22180);
+    output.toScreen(lines.deathLine);
   }
-  state.at(22200);
-  printCounted(state, lines.line, page);
+  session.at(22200);
+  printCounted(output, lines.line);
   if (died) {
-    state.at(22220);
-    printCounted(state, lines.deathLine, page);
+    session.at(22220);
+    printCounted(output, lines.deathLine);
   }
 }
 
-// The spouse of the base individual, from the own marriage on channel 2, opened
-// afresh; 0 when the marriage names none.
-double spouseRinOf(ProgramState& state, const IndividualRecord& base) {
-  state.at(22240);
-  state.channels.marriages.reset();
-  state.channels.marriages.emplace(state.marriagesName, MarriageRecord::kLength);
-  state.at(22250);
-  const MarriageRecord marriage = readMarriage(*state.channels.marriages, base.ownMarriage() + 1.0);
+// The spouse of the base individual, from the own marriage in the marriages file,
+// opened afresh; 0 when the marriage names none.
+double spouseRinOf(Session& session, Database& database, const IndividualRecord& base) {
+  session.at(22240);
+  database.openMarriages();
+  session.at(22250);
+  const MarriageRecord marriage = readMarriage(database.marriages(), base.ownMarriage() + 1.0);
   return base.sex() == 'M' ? marriage.wifeRin() : marriage.husbandRin();
 }
 
-void startNewPageWhenFull(ProgramState& state, AhnentafelPage& page) {
-  if (!state.outputToPrinter || page.pageLineCount <= kFullPage) return;
-  state.at(22270);
-  state.printLine("\f");
-  state.at(22280);
-  state.printLine("");
-  state.at(22290);
-  state.printLine(std::string(35, ' ') + "Page " +
-                  printedNumber(static_cast<double>(page.pageNumber)));
-  state.at(22300);
-  state.printLine("");
-  page.pageLineCount = 3;
+void startNewPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage& page) {
+  if (!output.choice.printer || output.pageLines <= kFullPage) return;
+  session.at(22270);
+  output.toPrinter("\f");
+  session.at(22280);
+  output.toPrinter("");
+  session.at(22290);
+  output.toPrinter(std::string(35, ' ') + "Page " +
+                   printedNumber(static_cast<double>(page.pageNumber)));
+  session.at(22300);
+  output.toPrinter("");
+  output.pageLines = 3;
   ++page.pageNumber;
 }
 
 }  // namespace
 
-void printAhnentafelEntry(ProgramState& state, const IndexEntry& entry, AhnentafelPage& page) {
-  state.at(22100);
+void printAhnentafelEntry(Session& session, Database& database, ChartOutput& output,
+                          const IndexEntry& entry, AhnentafelPage& page) {
+  session.at(22100);
   PersonTexts& person = page.buffers.person;
-  readPersonInto(state, entry.rin, person);
+  readPersonInto(session, database, entry.rin, person);
   buildPersonLines(page.buffers, entry);
-  outputLines(state, page);
+  outputLines(session, output, page.buffers);
   const bool baseHasMarriage = person.record.ownMarriage() > 0;
   if (entry.number == 1 && baseHasMarriage) {
-    const double spouseRin = spouseRinOf(state, person.record);
+    const double spouseRin = spouseRinOf(session, database, person.record);
     // No spouse recorded: this entry ends here, and so the page check waits for
     // the next one.
     if (spouseRin == 0) return;
-    state.at(22260);
-    buildSpouseLines(page.buffers, spouseRin, readPerson(state, spouseRin));
-    outputLines(state, page);
+    session.at(22260);
+    buildSpouseLines(page.buffers, spouseRin, readPerson(session, database, spouseRin));
+    outputLines(session, output, page.buffers);
   }
-  startNewPageWhenFull(state, page);
+  startNewPageWhenFull(session, output, page);
 }
 
 }  // namespace kelbra

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "charts/chart_output.h"
 #include "charts/person_reading.h"
-#include "control/program_state.h"
 #include "index/index_entry.h"
+#include "paf/database.h"
+#include "platform/session.h"
 
 namespace kelbra {
 
@@ -18,17 +20,18 @@ struct AhnentafelBuffers {
 };
 
 // The printed page of the Ahnentafel chart, kept by its driver, with the buffers
-// of its entries.
+// of its entries; the chart output counts the lines on the page.
 struct AhnentafelPage {
-  int pageLineCount = 0;        // printer lines on the page under way
   std::int64_t pageNumber = 2;  // the number of the next page header; page 1 has none
   AhnentafelBuffers buffers;
 };
 
 // Prints one index record of the Ahnentafel chart: the person's line and death
-// line and, for the base individual, the spouse's line. Needs channels 1, 3 and 4
-// open, and 5 when the chart writes its disk file; opens channel 2 itself.
-// Starts a new printed page once more than 56 lines stand on this one.
-void printAhnentafelEntry(ProgramState& state, const IndexEntry& entry, AhnentafelPage& page);
+// line and, for the base individual, the spouse's line. Needs the individuals and
+// names files open, and the disk file when the chart writes one; opens the
+// marriages file itself. Starts a new printed page once more than 56 lines stand
+// on this one.
+void printAhnentafelEntry(Session& session, Database& database, ChartOutput& output,
+                          const IndexEntry& entry, AhnentafelPage& page);
 
 }  // namespace kelbra

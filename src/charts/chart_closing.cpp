@@ -1,8 +1,7 @@
 #include "charts/chart_closing.h"
 
+#include <exception>
 #include <string_view>
-
-#include "charts/chart_output.h"
 
 namespace kelbra {
 
@@ -15,35 +14,50 @@ constexpr std::string_view kTenPerInch = "\x12";
 // ESC "l" 0: left margin back to column 0 (ESC/P).
 constexpr std::string_view kLeftMarginZero{"\x1bl\0", 3};
 
-void resetPrinter(ProgramState& state) {
-  if (!state.outputToPrinter) return;
-  state.at(20580);
-  state.print(kTenPerInch);
-  state.at(20590);
-  state.print(kLeftMarginZero);
-  state.at(20595);
-  state.endPrintout();
+void resetPrinter(Session& session, ChartOutput& output) {
+  if (!output.choice.printer) return;
+  session.at(20580);
+  output.toPrinterRaw(kTenPerInch);
+  session.at(20590);
+  output.toPrinterRaw(kLeftMarginZero);
+  session.at(20595);
+  output.endPrintout();
 }
 
 }  // namespace
 
-Step closeChart(ProgramState& state) {
-  state.at(20500);
-  state.screen().endLine();
-  writeToScreen(state, kCreditLine);
-  state.at(20520);
-  writeToDisk(state, "");
-  writeToDisk(state, kCreditLine);
-  state.at(20540);
-  writeToPrinter(state, "");
-  state.at(20550);
-  writeToPrinter(state, kCreditLine);
-  state.at(20560);
-  writeToPrinter(state, "\f");
-  resetPrinter(state);
-  state.at(20600);
-  state.channels.closeAll();
-  return Step::EndOfRunQuestion;
+void closeChartFiles(Database& database, ChartOutput& output) {
+  std::exception_ptr failure;
+  try {
+    database.closeAll();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    output.closeDiskFile();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+ChartOutcome closeChart(Session& session, Database& database, ChartOutput& output) {
+  session.at(20500);
+  session.screen().endLine();
+  output.toScreen(kCreditLine);
+  session.at(20520);
+  output.toDisk("");
+  output.toDisk(kCreditLine);
+  session.at(20540);
+  output.toPrinter("");
+  session.at(20550);
+  output.toPrinter(kCreditLine);
+  session.at(20560);
+  output.toPrinter("\f");
+  resetPrinter(session, output);
+  session.at(20600);
+  closeChartFiles(database, output);
+  return ChartOutcome::Printed;
 }
 
 }  // namespace kelbra

@@ -1,12 +1,18 @@
 #pragma once
 
-#include "control/program_flow.h"
-#include "control/program_state.h"
+#include "charts/chart_outcome.h"
+#include "charts/chart_output.h"
+#include "paf/database.h"
+#include "platform/session.h"
 
 namespace kelbra {
 
 // Ends either chart: the credit line, the form feed and the printer reset, every
-// channel closed. Returns the step the flow goes on with: the end-of-run question.
-Step closeChart(ProgramState& state);
+// file closed.
+ChartOutcome closeChart(Session& session, Database& database, ChartOutput& output);
+
+// Closes the database and the chart's disk file; a failure while flushing is
+// thrown once all are closed.
+void closeChartFiles(Database& database, ChartOutput& output);
 
 }  // namespace kelbra

@@ -4,20 +4,57 @@
 
 namespace kelbra {
 
-void writeToDisk(ProgramState& state, std::string_view line) {
-  if (!state.outputToDisk) return;
-  if (!state.channels.chartFile) throw Failure(kChannelNotOpen);
-  state.channels.chartFile->writeLine(line);
+template <typename PrinterStep>
+void ChartOutput::reportingDeviceFaults(PrinterStep step) {
+  try {
+    step();
+  } catch (const Failure& failure) {
+    if (failure.code != kDeviceFault) throw;
+    faults_.printerFailed();
+  }
 }
 
-void writeToPrinter(ProgramState& state, std::string_view line) {
-  if (state.outputToPrinter) state.printLine(line);
+void ChartOutput::toScreen(std::string_view line) {
+  screen_.write(line);
+  screen_.endLine();
 }
 
-void writeToScreen(ProgramState& state, std::string_view line) {
-  Screen& screen = state.screen();
-  screen.write(line);
-  screen.endLine();
+void ChartOutput::toDisk(std::string_view line) {
+  if (!choice.disk) return;
+  if (!diskFile_) throw Failure(kChannelNotOpen);
+  diskFile_->writeLine(line);
+}
+
+void ChartOutput::toPrinter(std::string_view line) {
+  if (!choice.printer) return;
+  printerLine_.assign(line);
+  printerLine_ += "\r\n";
+  reportingDeviceFaults([&] { printer_.send(printerLine_); });
+}
+
+void ChartOutput::toPrinterRaw(std::string_view bytes) {
+  if (!choice.printer) return;
+  reportingDeviceFaults([&] { printer_.send(bytes); });
+}
+
+void ChartOutput::endPrintout() {
+  if (!choice.printer) return;
+  reportingDeviceFaults([&] { printer_.close(); });
+}
+
+void ChartOutput::openDiskFile(std::string_view dosName) {
+  diskFile_.emplace(dosName);
+}
+
+void ChartOutput::closeDiskFile() {
+  if (!diskFile_) return;
+  TextFile file = std::move(*diskFile_);
+  diskFile_.reset();
+  file.close();
+}
+
+void ChartOutput::flushDiskFile() {
+  if (diskFile_) diskFile_->flush();
 }
 
 }  // namespace kelbra

@@ -1,17 +1,77 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "control/program_state.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/text_file.h"
 
 namespace kelbra {
 
-// A chart line to the disk file on channel 5, when the chart writes one. With
-// outputToDisk set and no file open it fails, rather than lose the line unseen.
-void writeToDisk(ProgramState& state, std::string_view line);
-// A chart line to the printer (CR LF added), when the chart prints.
-void writeToPrinter(ProgramState& state, std::string_view line);
-// A chart line to the screen, which always shows it: the text and an end of line.
-void writeToScreen(ProgramState& state, std::string_view line);
+// Told when the printer cannot take what a chart sends. Returning is Retry: the
+// chart goes on as though the bytes were printed. Abort ends the program by
+// throwing from here.
+class DeviceFaultHandler {
+ public:
+  virtual void printerFailed() = 0;
+
+ protected:
+  ~DeviceFaultHandler() = default;
+};
+
+// Where a chart goes besides the screen, which always shows it.
+struct OutputChoice {
+  bool printer = false;
+  bool disk = false;
+};
+
+// The chart output: each chart line to the screen, and as chosen to the chart's
+// disk file and to the printer; and the line count of the printed page under way.
+class ChartOutput {
+ public:
+  ChartOutput(Screen& screen, Printer& printer, DeviceFaultHandler& faults)
+      : screen_(screen), printer_(printer), faults_(faults) {}
+  ChartOutput(const ChartOutput&) = delete;
+  ChartOutput& operator=(const ChartOutput&) = delete;
+
+  OutputChoice choice;
+  int pageLines = 0;  // printer lines on the page under way, as the chart counts them
+
+  Screen& screen() { return screen_; }
+
+  // The text and an end of line.
+  void toScreen(std::string_view line);
+  // With the disk chosen and no disk file open it fails, rather than lose the line
+  // unseen.
+  void toDisk(std::string_view line);
+  // The line and CR LF in one send, when the printer is chosen.
+  void toPrinter(std::string_view line);
+  // Printer control bytes as they are, when the printer is chosen.
+  void toPrinterRaw(std::string_view bytes);
+  // Ends the printer stream after a chart, so that a printer command takes each
+  // chart as a job of its own; the next chart opens it again.
+  void endPrintout();
+
+  // Creates the chart's text file (an open one is closed first, quietly).
+  void openDiskFile(std::string_view dosName);
+  // What the disk file holds reaches the disk; a disk that refuses it fails here.
+  void closeDiskFile();
+  void flushDiskFile();
+  bool diskFileOpen() const { return diskFile_.has_value(); }
+
+ private:
+  // A device fault goes to the handler; after Retry this returns as though the
+  // bytes had been printed.
+  template <typename PrinterStep>
+  void reportingDeviceFaults(PrinterStep step);
+
+  Screen& screen_;
+  Printer& printer_;
+  DeviceFaultHandler& faults_;
+  std::optional<TextFile> diskFile_;
+  std::string printerLine_;  // reused from line to line: a long chart prints a million
+};
 
 }  // namespace kelbra

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
-#include "charts/chart_output.h"
+#include "charts/chart_closing.h"
 #include "charts/descendant_state.h"
 #include "charts/person_entry.h"
 #include "charts/relationship_sentence.h"
+#include "index/index_entry.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
 #include "select/selection_form.h"
@@ -16,60 +18,66 @@ namespace kelbra {
 
 namespace {
 
-bool pickIndividual(ProgramState& state, const char* label, double& rin) {
-  state.at(10000);
-  state.screen().clear();
-  state.pickLabel = label;
-  if (selectIndividual(state) == Selection::Quit) return false;
-  rin = state.currentRin;
+constexpr std::string_view kDiskFileName = "DESCDAT.TXT";
+
+// The two ends of the line, as chosen and as found in the descent index.
+struct LineEnds {
+  double ancestorRin = 0;
+  double descendantRin = 0;
+  IndexEntry ancestor;  // the ancestor's record: the chart starts from it
+  double descendantNumber = 0;
+  double recordCount = 0;  // records of the descent index
+};
+
+bool pickIndividual(Session& session, Database& database, std::string_view title, double& rin) {
+  session.at(10000);
+  session.screen().clear();
+  const SelectionResult picked = selectIndividual(session, database, title);
+  if (picked.outcome == Selection::Quit) return false;
+  rin = picked.rin;
   return true;
 }
 
-void openChartFiles(ProgramState& state) {
-  state.at(2820);
-  Channels& channels = state.channels;
-  channels.closeData();
-  channels.individuals.emplace(state.individualsName, IndividualRecord::kLength);
-  channels.names.emplace(state.namesName, NameRecord::kLength);
-  channels.marriages.emplace(state.marriagesName, MarriageRecord::kLength);
-  channels.index.emplace(state.indexName);
+void openChartFiles(Session& session, Database& database) {
+  session.at(2820);
+  database.closeAll();
+  database.openIndividuals();
+  database.openNamesFile();
+  database.openMarriages();
+  database.openIndex();
 }
 
-void prepare(ProgramState& state, DescendantChartState& chart) {
-  state.at(2800);
-  Screen& screen = state.screen();
+void prepare(Session& session, Database& database, ChartOutput& output, LineEnds& ends) {
+  session.at(2800);
+  Screen& screen = session.screen();
   screen.locate(10, 16);
   screen.write("         ***  STANDBY  ***              ");
   screen.endLine();
-  openChartFiles(state);
-  chart.generation = 1;
-  chart.indentColumn = 8;
-  state.outputToDisk = false;
-  state.outputToPrinter = false;
-  chart.recordCount = static_cast<double>(state.channels.index->recordCount());
+  openChartFiles(session, database);
+  output.choice = {};
+  output.pageLines = 0;
+  ends.recordCount = static_cast<double>(database.index().recordCount());
 }
 
-bool findDescendant(ProgramState& state, DescendantChartState& chart) {
-  state.at(2900);
-  IndexFile& index = *state.channels.index;
-  for (double position = 1; position <= chart.recordCount; ++position) {
+bool findDescendant(Session& session, Database& database, LineEnds& ends) {
+  session.at(2900);
+  IndexFile& index = database.index();
+  for (double position = 1; position <= ends.recordCount; ++position) {
     const IndexEntry entry = readIndexEntry(index, position);
-    if (entry.rin != chart.descendantRin) continue;
-    chart.descendantNumber = entry.number;
+    if (entry.rin != ends.descendantRin) continue;
+    ends.descendantNumber = entry.number;
     return true;
   }
   return false;
 }
 
-// The ancestor's record found stays the current record: the chart starts from it.
-bool findAncestor(ProgramState& state, DescendantChartState& chart) {
-  state.at(2920);
-  IndexFile& index = *state.channels.index;
-  for (double position = chart.recordCount; position >= 1; --position) {
+bool findAncestor(Session& session, Database& database, LineEnds& ends) {
+  session.at(2920);
+  IndexFile& index = database.index();
+  for (double position = ends.recordCount; position >= 1; --position) {
     const IndexEntry entry = readIndexEntry(index, position);
-    if (entry.rin != chart.ancestorRin) continue;
-    chart.ancestorNumber = entry.number;
-    chart.currentEntry = entry;
+    if (entry.rin != ends.ancestorRin) continue;
+    ends.ancestor = entry;
     return true;
   }
   return false;
@@ -86,61 +94,63 @@ bool onLineOfDescent(double ancestorNumber, double descendantNumber) {
   return false;
 }
 
-bool findLine(ProgramState& state, DescendantChartState& chart) {
-  if (!findDescendant(state, chart) || !findAncestor(state, chart)) return false;
-  state.at(2940);
-  return onLineOfDescent(chart.ancestorNumber, chart.descendantNumber);
+bool findLine(Session& session, Database& database, LineEnds& ends) {
+  if (!findDescendant(session, database, ends) || !findAncestor(session, database, ends)) {
+    return false;
+  }
+  session.at(2940);
+  return onLineOfDescent(ends.ancestor.number, ends.descendantNumber);
 }
 
-void showNotOnLine(ProgramState& state, const DescendantChartState& chart) {
-  state.at(2960);
-  Screen& screen = state.screen();
+void showNotOnLine(Session& session, const LineEnds& ends) {
+  session.at(2960);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.atColumn(5);
   screen.write("Either RIN ");
-  screen.writeIn(printedNumber(chart.descendantRin), Colour::Highlight);
+  screen.writeIn(printedNumber(ends.descendantRin), Colour::Highlight);
   screen.write(" and RIN ");
-  screen.writeIn(printedNumber(chart.ancestorRin), Colour::Highlight);
+  screen.writeIn(printedNumber(ends.ancestorRin), Colour::Highlight);
   screen.write("is not in the index descent line.");
   screen.endLine();
 }
 
-Step reenterOrQuit(ProgramState& state) {
-  state.at(4000);
-  state.channels.closeAll();
-  Screen& screen = state.screen();
+ChartOutcome reenterOrQuit(Session& session, Database& database, ChartOutput& output) {
+  session.at(4000);
+  closeChartFiles(database, output);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.atColumn(23);
   screen.writeMarked("<{R}>e-enter or <{Q}>uit ? ");
-  state.at(4020);
-  return waitForChoice(state.console, "RrQq") == 1 ? Step::MainMenu : Step::EndOfRunQuestion;
+  session.at(4020);
+  return waitForLetter(session.console, "RQ") == 'R' ? ChartOutcome::ReEnter : ChartOutcome::Quit;
 }
 
-void createDiskFile(ProgramState& state) {
-  state.at(3040);
-  Screen& screen = state.screen();
+void createDiskFile(Session& session, Database& database, ChartOutput& output) {
+  session.at(3040);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.atColumn(15);
   screen.write("Disk File will be ");
-  screen.writeIn(state.dataPath + "DESCDAT.TXT", Colour::Highlight);
+  screen.writeIn(database.pathOf(kDiskFileName), Colour::Highlight);
   screen.endLine();
-  state.channels.chartFile.emplace(state.dataPath + "DESCDAT.TXT");
-  state.outputToDisk = true;
+  output.openDiskFile(database.pathOf(kDiskFileName));
+  output.choice.disk = true;
 }
 
-// Sets the output flags from the key pressed; false when the chart goes to the
+// Sets the output choice from the key pressed; false when the chart goes to the
 // screen alone.
-bool chooseOutputs(ProgramState& state) {
-  state.at(3000);
-  Screen& screen = state.screen();
+bool chooseOutputs(Session& session, Database& database, ChartOutput& output) {
+  session.at(3000);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.atColumn(7);
   screen.writeMarked("Send output to <{D}>isk file, <{P}>rinter, <{B}>oth, or <{N}>either ? ");
-  state.at(3020);
-  const int choice = waitForChoice(state.console, "DdPpBbNn");
-  if (choice == 4) return false;
-  if (choice != 2) createDiskFile(state);
-  if (choice != 1) state.outputToPrinter = true;
+  session.at(3020);
+  const char choice = waitForLetter(session.console, "DPBN");
+  if (choice == 'N') return false;
+  if (choice != 'P') createDiskFile(session, database, output);
+  if (choice != 'D') output.choice.printer = true;
   return true;
 }
 
@@ -150,66 +160,78 @@ std::string centredTitle(const std::string& title) {
   return std::string(static_cast<std::size_t>(std::max(blanks, 0L)), ' ') + title;
 }
 
-void printTitle(ProgramState& state, DescendantChartState& chart) {
-  state.at(3100);
-  Screen& screen = state.screen();
+void printTitle(Session& session, ChartOutput& output) {
+  session.at(3100);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.endLine();
   screen.atColumn(15);
   screen.write("Enter Title of Chart : ");
-  const std::string title = centredTitle(state.console.readLine());
-  state.at(3120);
-  writeToDisk(state, title);
-  writeToDisk(state, " ");
-  if (!state.outputToPrinter) return;
-  state.at(3140);
+  const std::string title = centredTitle(session.console.readLine());
+  session.at(3120);
+  output.toDisk(title);
+  output.toDisk(" ");
+  if (!output.choice.printer) return;
+  session.at(3140);
   screen.endLine();
   screen.atColumn(15);
   screen.write("Press any key when printer is ready ");
-  waitForAnyKey(state.console);
-  state.at(3160);
-  for (int i = 0; i < 3; ++i) writeToPrinter(state, "");
-  writeToPrinter(state, title);
-  writeToPrinter(state, "");
-  chart.printerLineCount = 5;
+  waitForAnyKey(session.console);
+  session.at(3160);
+  for (int i = 0; i < 3; ++i) output.toPrinter("");
+  output.toPrinter(title);
+  output.toPrinter("");
+  output.pageLines = 5;
 }
 
 // Prints the ancestor, then scans the index upwards from its last record for each
 // next number on the line; the person entries say when the chart is complete.
-Step walkLine(ProgramState& state, DescendantChartState& chart) {
-  state.at(3200);
-  state.screen().clear();
-  chart.currentNumber = chart.currentEntry.number;
-  if (printPersonEntry(state, chart) == EntryOutcome::ChartEnded) {
-    return printRelationshipSentence(state, chart);
+ChartOutcome walkLine(Session& session, Database& database, ChartOutput& output,
+                      const LineEnds& ends) {
+  session.at(3200);
+  session.screen().clear();
+  DescendantChartState chart;
+  chart.descendantRin = ends.descendantRin;
+  chart.currentNumber = ends.ancestor.number;
+  if (printPersonEntry(session, database, output, chart, ends.ancestor.rin) ==
+      EntryOutcome::ChartEnded) {
+    return printRelationshipSentence(session, database, output, chart);
   }
-  IndexFile& index = *state.channels.index;
-  chart.scanPosition = chart.recordCount;
+  IndexFile& index = database.index();
+  double scanPosition = ends.recordCount;
   do {
-    state.at(3300);
-    chart.currentEntry = readIndexEntry(index, chart.scanPosition);
-    if (chart.currentEntry.number == chart.currentNumber &&
-        printPersonEntry(state, chart) == EntryOutcome::ChartEnded) {
-      return printRelationshipSentence(state, chart);
+    session.at(3300);
+    const IndexEntry entry = readIndexEntry(index, scanPosition);
+    if (entry.number == chart.currentNumber) {
+      const EntryOutcome outcome = printPersonEntry(session, database, output, chart, entry.rin);
+      if (outcome == EntryOutcome::ChartEnded) {
+        return printRelationshipSentence(session, database, output, chart);
+      }
+      // Two up, so that the step down below reaches the record just above.
+      if (outcome == EntryOutcome::OtherParentAbove) scanPosition += 2;
     }
-    chart.scanPosition -= 1;
-  } while (chart.scanPosition > 0);
-  return reenterOrQuit(state);
+    scanPosition -= 1;
+  } while (scanPosition > 0);
+  return reenterOrQuit(session, database, output);
 }
 
 }  // namespace
 
-Step runDescendantChart(ProgramState& state) {
-  DescendantChartState chart;
-  if (!pickIndividual(state, "Ancestor", chart.ancestorRin)) return Step::ProgramEnd;
-  if (!pickIndividual(state, "Descendant", chart.descendantRin)) return Step::ProgramEnd;
-  prepare(state, chart);
-  if (!findLine(state, chart)) {
-    showNotOnLine(state, chart);
-    return reenterOrQuit(state);
+ChartOutcome runDescendantChart(Session& session, Database& database, ChartOutput& output) {
+  LineEnds ends;
+  if (!pickIndividual(session, database, "Ancestor", ends.ancestorRin)) {
+    return ChartOutcome::EndProgram;
   }
-  if (chooseOutputs(state)) printTitle(state, chart);
-  return walkLine(state, chart);
+  if (!pickIndividual(session, database, "Descendant", ends.descendantRin)) {
+    return ChartOutcome::EndProgram;
+  }
+  prepare(session, database, output, ends);
+  if (!findLine(session, database, ends)) {
+    showNotOnLine(session, ends);
+    return reenterOrQuit(session, database, output);
+  }
+  if (chooseOutputs(session, database, output)) printTitle(session, output);
+  return walkLine(session, database, output, ends);
 }
 
 }  // namespace kelbra

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "charts/chart_output.h"
 #include "charts/person_reading.h"
 #include "paf/name_pieces.h"
 #include "paf/number_text.h"
@@ -36,9 +35,9 @@ std::string padded(std::string text) {
   return text;
 }
 
-void printLabelledLine(ProgramState& state, const DescendantChartState& chart,
+void printLabelledLine(ChartOutput& output, const DescendantChartState& chart,
                        const LabelledLine& line) {
-  Screen& screen = state.screen();
+  Screen& screen = output.screen();
   screen.atColumn(chart.indentColumn);
   screen.write(std::string(line.label) + line.date);
   screen.atColumn(kPlaceColumn);
@@ -47,13 +46,13 @@ void printLabelledLine(ProgramState& state, const DescendantChartState& chart,
   const std::string text =
       padded(std::string(5 + chart.indentColumn, ' ') + std::string(line.label) + line.date) +
       line.place;
-  writeToDisk(state, text);
-  writeToPrinter(state, text);
+  output.toDisk(text);
+  output.toPrinter(text);
 }
 
-void printNameLine(ProgramState& state, const DescendantChartState& chart, EntryKind kind,
+void printNameLine(ChartOutput& output, const DescendantChartState& chart, EntryKind kind,
                    const std::string& nameAndRin) {
-  Screen& screen = state.screen();
+  Screen& screen = output.screen();
   std::string text;
   if (kind == EntryKind::MainLine) {
     screen.write(printedNumber(chart.generation) + "> ");
@@ -65,19 +64,19 @@ void printNameLine(ProgramState& state, const DescendantChartState& chart, Entry
     text = std::string(chart.indentColumn + 3, ' ') + "Spouse:  " + nameAndRin;
   }
   screen.endLine();
-  writeToDisk(state, text);
-  writeToPrinter(state, text);
+  output.toDisk(text);
+  output.toPrinter(text);
 }
 
 // One person's block of lines, for the main line or for a spouse.
-PersonTexts printBlock(ProgramState& state, DescendantChartState& chart, EntryKind kind,
-                       double rin) {
-  state.at(4120);
-  const PersonTexts person = readPerson(state, rin);
+PersonTexts printBlock(Session& session, const Database& database, ChartOutput& output,
+                       DescendantChartState& chart, EntryKind kind, double rin) {
+  session.at(4120);
+  const PersonTexts person = readPerson(session, database, rin);
   const std::string name = naturalName(person.surname, person.given);
-  state.at(4200);
-  state.screen().endLine();
-  printNameLine(state, chart, kind, name + "  (" + digitsOf(rin) + ")");
+  session.at(4200);
+  session.screen().endLine();
+  printNameLine(output, chart, kind, name + "  (" + digitsOf(rin) + ")");
   if (kind == EntryKind::MainLine) {
     if (chart.generation == 1) {
       chart.ancestorName = name;
@@ -85,29 +84,30 @@ PersonTexts printBlock(ProgramState& state, DescendantChartState& chart, EntryKi
     }
     chart.lastMainName = name;
   }
-  state.at(4300);
-  printLabelledLine(state, chart, {"Born:", person.birthDate, person.birthPlace});
-  state.at(4400);
-  printLabelledLine(state, chart, {"Died:", person.deathDate, person.deathPlace});
+  session.at(4300);
+  printLabelledLine(output, chart, {"Born:", person.birthDate, person.birthPlace});
+  session.at(4400);
+  printLabelledLine(output, chart, {"Died:", person.deathDate, person.deathPlace});
   if (kind == EntryKind::Spouse) {
-    state.at(4500);
-    printLabelledLine(state, chart, {"Marr:", chart.marriage.date, marriagePlace(chart.marriage)});
+    session.at(4500);
+    printLabelledLine(output, chart, {"Marr:", chart.marriage.date, marriagePlace(chart.marriage)});
   }
-  state.at(4600);
-  writeToDisk(state, "");
-  writeToPrinter(state, "");
-  if (state.outputToPrinter) chart.printerLineCount += kind == EntryKind::Spouse ? 5 : 4;
+  session.at(4600);
+  output.toDisk("");
+  output.toPrinter("");
+  if (output.choice.printer) output.pageLines += kind == EntryKind::Spouse ? 5 : 4;
   return person;
 }
 
-std::optional<MarriageRecord> readOwnMarriage(ProgramState& state, DescendantChartState& chart,
+std::optional<MarriageRecord> readOwnMarriage(Session& session, const Database& database,
+                                              DescendantChartState& chart,
                                               const IndividualRecord& person) {
-  state.at(4700);
+  session.at(4700);
   chart.marriage = {};
   const int marriageNumber = person.ownMarriage();
   if (marriageNumber <= 0) return std::nullopt;
-  const MarriageRecord marriage = readMarriage(*state.channels.marriages, marriageNumber + 1.0);
-  const PafFile& names = *state.channels.names;
+  const MarriageRecord marriage = readMarriage(database.marriages(), marriageNumber + 1.0);
+  const PafFile& names = database.namesFile();
   chart.marriage.date = formatPafDate(marriage.date());
   for (int level = 1; level <= 3; ++level) {
     chart.marriage.place[level - 1] = fetchPiece(names, marriage.place(level));
@@ -126,15 +126,15 @@ bool standsAsHusband(char sex, double number, double rin, const MarriageRecord& 
   return std::fmod(number, 2) == 0;
 }
 
-EntryOutcome endOfGeneration(ProgramState& state, DescendantChartState& chart) {
-  state.at(5000);
+EntryOutcome endOfGeneration(Session& session, ChartOutput& output, DescendantChartState& chart) {
+  session.at(5000);
   if (chart.lastMainRin == chart.descendantRin) return EntryOutcome::ChartEnded;
   if (chart.currentNumber == 1) return EntryOutcome::ChartEnded;
-  if (state.outputToPrinter && chart.printerLineCount > kLinesPerPage) {
-    state.at(5100);
-    writeToPrinter(state, "\f");
-    for (int i = 0; i < 4; ++i) writeToPrinter(state, "");
-    chart.printerLineCount = 4;
+  if (output.choice.printer && output.pageLines > kLinesPerPage) {
+    session.at(5100);
+    output.toPrinter("\f");
+    for (int i = 0; i < 4; ++i) output.toPrinter("");
+    output.pageLines = 4;
   }
   chart.currentNumber = std::floor(chart.currentNumber / 2);
   chart.generation += 1;
@@ -142,29 +142,28 @@ EntryOutcome endOfGeneration(ProgramState& state, DescendantChartState& chart) {
   return EntryOutcome::ChartGoesOn;
 }
 
-EntryOutcome afterMainLinePerson(ProgramState& state, DescendantChartState& chart,
-                                 const IndividualRecord& person, double rin) {
-  const std::optional<MarriageRecord> marriage = readOwnMarriage(state, chart, person);
-  state.at(4800);
+EntryOutcome afterMainLinePerson(Session& session, const Database& database, ChartOutput& output,
+                                 DescendantChartState& chart, const IndividualRecord& person,
+                                 double rin) {
+  const std::optional<MarriageRecord> marriage = readOwnMarriage(session, database, chart, person);
+  session.at(4800);
   if (chart.currentNumber == 1 && !marriage) return EntryOutcome::ChartEnded;
   chart.lastMainRin = rin;
-  if (!marriage) return endOfGeneration(state, chart);
+  if (!marriage) return endOfGeneration(session, output, chart);
   const bool husband = standsAsHusband(person.sex(), chart.currentNumber, rin, *marriage);
   const double spouseRin = husband ? marriage->wifeRin() : marriage->husbandRin();
-  if (spouseRin == 0) return endOfGeneration(state, chart);
+  if (spouseRin == 0) return endOfGeneration(session, output, chart);
   chart.spouseEntry = true;
   if (chart.currentNumber > 1) {
-    // The other parent of the line: the mother follows the father in the index, so
-    // the driver's scan steps back up to reach the record just above.
+    // The other parent of the line, whom the mother follows in the index.
     chart.currentNumber += husband ? 1 : -1;
-    chart.scanPosition += 2;
-    return EntryOutcome::ChartGoesOn;
+    return EntryOutcome::OtherParentAbove;
   }
   // The base individual's spouse is not in the index: printed from the marriage.
-  state.at(22000);
-  printBlock(state, chart, EntryKind::Spouse, spouseRin);
+  session.at(22000);
+  printBlock(session, database, output, chart, EntryKind::Spouse, spouseRin);
   chart.spouseEntry = false;
-  return endOfGeneration(state, chart);
+  return endOfGeneration(session, output, chart);
 }
 
 }  // namespace
@@ -177,15 +176,15 @@ std::string marriagePlace(const MarriageTexts& marriage) {
   return place;
 }
 
-EntryOutcome printPersonEntry(ProgramState& state, DescendantChartState& chart) {
-  const double rin = chart.currentEntry.rin;
+EntryOutcome printPersonEntry(Session& session, const Database& database, ChartOutput& output,
+                              DescendantChartState& chart, double rin) {
   if (chart.spouseEntry) {
-    printBlock(state, chart, EntryKind::Spouse, rin);
+    printBlock(session, database, output, chart, EntryKind::Spouse, rin);
     chart.spouseEntry = false;
-    return endOfGeneration(state, chart);
+    return endOfGeneration(session, output, chart);
   }
-  const PersonTexts person = printBlock(state, chart, EntryKind::MainLine, rin);
-  return afterMainLinePerson(state, chart, person.record, rin);
+  const PersonTexts person = printBlock(session, database, output, chart, EntryKind::MainLine, rin);
+  return afterMainLinePerson(session, database, output, chart, person.record, rin);
 }
 
 }  // namespace kelbra

@@ -1,16 +1,27 @@
 #pragma once
 
+#include <string>
+
+#include "charts/chart_output.h"
 #include "charts/descendant_state.h"
-#include "control/program_state.h"
+#include "paf/database.h"
+#include "platform/session.h"
 
 namespace kelbra {
 
-enum class EntryOutcome { ChartGoesOn, ChartEnded };
+enum class EntryOutcome {
+  ChartGoesOn,
+  // The other parent of the line stands in the index just above the record of the
+  // person printed: the scan goes back up to reach it.
+  OtherParentAbove,
+  ChartEnded,
+};
 
-// Prints the person of the current index record in the descendant chart's form:
-// a main-line person, or the spouse entry that follows one. Then decides who comes
-// next (the spouse, or the child on the line) and whether the chart has ended.
-EntryOutcome printPersonEntry(ProgramState& state, DescendantChartState& chart);
+// Prints the person of RIN rin in the descendant chart's form: a main-line person,
+// or the spouse entry that follows one. Then decides who comes next (the spouse,
+// or the child on the line) and whether the chart has ended.
+EntryOutcome printPersonEntry(Session& session, const Database& database, ChartOutput& output,
+                              DescendantChartState& chart, double rin);
 
 // The place of a marriage: level 3 alone is not shown, and a comma stands only
 // between levels that are both there.

@@ -1,7 +1,6 @@
 #include "charts/person_reading.h"
 
 #include "paf/packed_date.h"
-#include "platform/failure.h"
 
 namespace kelbra {
 
@@ -15,11 +14,6 @@ constexpr int kBirthPlaceStep = 5980;
 constexpr int kDeathPlaceStep = 6000;
 constexpr int kBirthDateStep = 6080;
 constexpr int kDeathDateStep = 6100;
-
-const PafFile& openChannel(const std::optional<PafFile>& channel) {
-  if (!channel) throw Failure(kChannelNotOpen);
-  return *channel;
-}
 
 // Level 1, then ", " and each later level that is present.
 template <typename Level>
@@ -40,40 +34,39 @@ void buildDate(std::string& text, const DateBytes& date) {
 
 // RIN 0 names no one (a base RIN typed as 0 or as no number): it would reach the
 // header record, whose bytes are no person's. Such a person has no names and no dates.
-void readIndividualInto(const Channels& channels, double rin, IndividualRecord& record) {
+void readIndividualInto(const Database& database, double rin, IndividualRecord& record) {
   if (rin == 0) {
     record = IndividualRecord{};
     return;
   }
-  openChannel(channels.individuals).read(rin + 1, record.bytes);
+  database.individuals().read(rin + 1, record.bytes);
 }
 
 }  // namespace
 
-void readPersonInto(ProgramState& state, double rin, PersonTexts& person) {
-  const Channels& channels = state.channels;
-  readIndividualInto(channels, rin, person.record);
+void readPersonInto(Session& session, const Database& database, double rin, PersonTexts& person) {
+  readIndividualInto(database, rin, person.record);
   const IndividualRecord& record = person.record;
-  const PafFile& names = openChannel(channels.names);
-  state.at(kSurnameStep);
+  const PafFile& names = database.namesFile();
+  session.at(kSurnameStep);
   person.surname = chartSurname(fetchPiece(names, record.surname()));
-  state.at(kFirstGivenStep);
+  session.at(kFirstGivenStep);
   const std::string_view first = fetchPiece(names, record.firstGivenName());
-  state.at(kSecondGivenStep);
+  session.at(kSecondGivenStep);
   person.given = givenNameFragments(first, fetchPiece(names, record.secondGivenName()));
-  state.at(kBirthPlaceStep);
+  session.at(kBirthPlaceStep);
   buildPlace(person.birthPlace, names, [&](int level) { return record.birthPlace(level); });
-  state.at(kDeathPlaceStep);
+  session.at(kDeathPlaceStep);
   buildPlace(person.deathPlace, names, [&](int level) { return record.deathPlace(level); });
-  state.at(kBirthDateStep);
+  session.at(kBirthDateStep);
   buildDate(person.birthDate, record.birthDate());
-  state.at(kDeathDateStep);
+  session.at(kDeathDateStep);
   buildDate(person.deathDate, record.deathDate());
 }
 
-PersonTexts readPerson(ProgramState& state, double rin) {
+PersonTexts readPerson(Session& session, const Database& database, double rin) {
   PersonTexts person;
-  readPersonInto(state, rin, person);
+  readPersonInto(session, database, rin, person);
   return person;
 }
 

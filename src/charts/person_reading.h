@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "control/program_state.h"
+#include "paf/database.h"
 #include "paf/name_pieces.h"
 #include "paf/paf_records.h"
-#include "platform/channels.h"
+#include "platform/session.h"
 
 namespace kelbra {
 
@@ -20,12 +20,12 @@ struct PersonTexts {
   std::string deathPlace;
 };
 
-// Reads the person of RIN rin from channel 1 and the pieces from channel 3, setting
-// the location number of each piece and date as it is read, so that a failure (a
-// negative name number) names the step. RIN 0 is no one: a person without names
-// or dates. A channel that is not open fails with kChannelNotOpen.
-PersonTexts readPerson(ProgramState& state, double rin);
+// Reads the person of RIN rin from the individuals file and the pieces from the
+// names file, setting the location number of each piece and date as it is read, so
+// that a failure (a negative name number) names the step. RIN 0 is no one: a person
+// without names or dates. A file that is not open fails with kChannelNotOpen.
+PersonTexts readPerson(Session& session, const Database& database, double rin);
 // The same into person, whose texts keep their buffers from one person to the next.
-void readPersonInto(ProgramState& state, double rin, PersonTexts& person);
+void readPersonInto(Session& session, const Database& database, double rin, PersonTexts& person);
 
 }  // namespace kelbra

@@ -1,7 +1,6 @@
 #include "charts/relationship_sentence.h"
 
 #include "charts/chart_closing.h"
-#include "charts/chart_output.h"
 #include "paf/number_text.h"
 
 namespace kelbra {
@@ -33,21 +32,22 @@ std::string relationText(int generation, char ancestorSex) {
   return numberText(generation - 3) + " ggrand" + parent;
 }
 
-Step printRelationshipSentence(ProgramState& state, const DescendantChartState& chart) {
-  state.at(6600);
+ChartOutcome printRelationshipSentence(Session& session, Database& database, ChartOutput& output,
+                                       const DescendantChartState& chart) {
+  session.at(6600);
   const std::string sentence = chart.ancestorName + " is the " +
                                relationText(chart.generation, chart.ancestorSex) +
                                chart.lastMainName;
-  Screen& screen = state.screen();
+  Screen& screen = session.screen();
   screen.endLine();
   screen.atColumn(6);
   screen.write(sentence);
   screen.endLine();
-  writeToDisk(state, "");
-  writeToDisk(state, "      " + sentence);
-  writeToPrinter(state, "");
-  writeToPrinter(state, "      " + sentence);
-  return closeChart(state);
+  output.toDisk("");
+  output.toDisk("      " + sentence);
+  output.toPrinter("");
+  output.toPrinter("      " + sentence);
+  return closeChart(session, database, output);
 }
 
 }  // namespace kelbra

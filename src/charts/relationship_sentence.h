@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "charts/chart_outcome.h"
+#include "charts/chart_output.h"
 #include "charts/descendant_state.h"
-#include "control/program_flow.h"
-#include "control/program_state.h"
+#include "paf/database.h"
+#include "platform/session.h"
 
 namespace kelbra {
 
@@ -13,7 +15,8 @@ namespace kelbra {
 std::string relationText(int generation, char ancestorSex);
 
 // The closing sentence of a descendant chart on every output, then the chart
-// closing; returns the step the flow goes on with.
-Step printRelationshipSentence(ProgramState& state, const DescendantChartState& chart);
+// closing.
+ChartOutcome printRelationshipSentence(Session& session, Database& database, ChartOutput& output,
+                                       const DescendantChartState& chart);
 
 }  // namespace kelbra

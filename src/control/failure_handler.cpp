@@ -1,6 +1,6 @@
 #include "control/failure_handler.h"
 
-#include "control/program_flow.h"
+#include "charts/chart_closing.h"
 #include "control/prompts.h"
 #include "paf/number_text.h"
 
@@ -8,48 +8,47 @@ namespace kelbra {
 
 namespace {
 
-constexpr int kDataTestLocation = 162;
 constexpr int kRetryLocation = 7010;
 
 enum class Choice { Abort, Retry };
 
 // What was written before the failure reaches the disk now, before the user is
 // asked anything. A disk that refuses it has kept all it could take.
-void keepWhatWasWritten(Channels& channels) {
+void keepWhatWasWritten(Database& database, ChartOutput& output) {
   try {
-    if (channels.index) channels.index->flush();
+    database.flushIndex();
   } catch (const Failure&) {
   }
   try {
-    if (channels.chartFile) channels.chartFile->flush();
-  } catch (const Failure&) {
-  }
-}
-
-void closeQuietly(Channels& channels) {
-  try {
-    channels.closeAll();
+    output.flushDiskFile();
   } catch (const Failure&) {
   }
 }
 
-void printLocation(ProgramState& state) {
-  state.screen().write(printedNumber(state.location));
-  state.screen().endLine();
+void closeQuietly(Database& database, ChartOutput& output) {
+  try {
+    closeChartFiles(database, output);
+  } catch (const Failure&) {
+  }
 }
 
-void printLine(ProgramState& state, std::string_view message) {
-  state.screen().write(message);
-  state.screen().endLine();
+void printLocation(Session& session) {
+  session.screen().write(printedNumber(session.location));
+  session.screen().endLine();
 }
 
-Step reportMissingPath(ProgramState& state) {
-  closeQuietly(state.channels);
-  Screen& screen = state.screen();
+void printLine(Session& session, std::string_view message) {
+  session.screen().write(message);
+  session.screen().endLine();
+}
+
+Step reportMissingPath(ProgramParts& parts) {
+  closeQuietly(parts.database, parts.output);
+  Screen& screen = parts.session.screen();
   screen.endLine();
   screen.atColumn(15);
   screen.write("Path ");
-  screen.writeIn(state.dataPath, Colour::Highlight);
+  screen.writeIn(parts.database.dataPath(), Colour::Highlight);
   screen.write(" not found");
   screen.endLine();
   screen.endLine();
@@ -57,60 +56,66 @@ Step reportMissingPath(ProgramState& state) {
   return Step::DataPathKeyWait;
 }
 
-Choice askAbortOrRetry(ProgramState& state) {
-  state.at(6920);
-  Screen& screen = state.screen();
+Choice askAbortOrRetry(Session& session) {
+  session.at(6920);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.atColumn(1);
   screen.writeMarked("Enter <{A}>bort, or <{R}>etry ");
   screen.endLine();
-  state.at(6940);
-  return waitForChoice(state.console, "AaRr") == 1 ? Choice::Abort : Choice::Retry;
+  session.at(6940);
+  return waitForLetter(session.console, "AR") == 'A' ? Choice::Abort : Choice::Retry;
 }
 
-[[noreturn]] void abortProgram(ProgramState& state) {
-  state.at(7020);
-  closeQuietly(state.channels);
+[[noreturn]] void abortProgram(ProgramParts& parts) {
+  parts.session.at(7020);
+  closeQuietly(parts.database, parts.output);
   throw ProgramEnd{};
 }
 
 // Returns after Retry: the failed operation is not repeated, and the failed step
 // goes on under its own location number, so a second fault in it reports that step.
-void reportDeviceFault(ProgramState& state) {
-  const int failedStep = state.location;
-  printLine(state, "Device I/O error.  Printer not on line or out of paper.");
-  if (askAbortOrRetry(state) == Choice::Abort) abortProgram(state);
-  state.at(failedStep);
+void reportDeviceFault(ProgramParts& parts) {
+  Session& session = parts.session;
+  const int failedStep = session.location;
+  printLine(session, "Device I/O error.  Printer not on line or out of paper.");
+  if (askAbortOrRetry(session) == Choice::Abort) abortProgram(parts);
+  session.at(failedStep);
 }
 
 // Nothing is pending after this message, so Retry is itself a failure (code 20)
 // that starts the report over; only Abort leaves.
-[[noreturn]] void reportGeneralFailure(ProgramState& state) {
+[[noreturn]] void reportGeneralFailure(ProgramParts& parts) {
+  Session& session = parts.session;
   for (;;) {
-    printLine(state, "Unknown Error Encountered.  Program Terminating.");
-    if (askAbortOrRetry(state) == Choice::Abort) abortProgram(state);
-    state.at(kRetryLocation);
-    printLocation(state);
+    printLine(session, "Unknown Error Encountered.  Program Terminating.");
+    if (askAbortOrRetry(session) == Choice::Abort) abortProgram(parts);
+    session.at(kRetryLocation);
+    printLocation(session);
   }
 }
 
 }  // namespace
 
-Step handleFailure(ProgramState& state, const Failure& failure) {
-  keepWhatWasWritten(state.channels);
-  printLocation(state);
-  if (state.location == kDataTestLocation) return reportMissingPath(state);
-  if (failure.code != kDeviceFault) reportGeneralFailure(state);
+Step handleFailure(ProgramParts& parts, const Failure& failure) {
+  keepWhatWasWritten(parts.database, parts.output);
+  printLocation(parts.session);
+  if (parts.session.location == kDataTestLocation) return reportMissingPath(parts);
+  if (failure.code != kDeviceFault) reportGeneralFailure(parts);
   // A printer fault that was not caught where it printed cannot go on inside its
   // step; the flow goes on where every chart ends.
-  reportDeviceFault(state);
+  reportDeviceFault(parts);
   return Step::EndOfRunQuestion;
 }
 
-void handleDeviceFault(ProgramState& state) {
-  keepWhatWasWritten(state.channels);
-  printLocation(state);
-  reportDeviceFault(state);
+void handleDeviceFault(ProgramParts& parts) {
+  keepWhatWasWritten(parts.database, parts.output);
+  printLocation(parts.session);
+  reportDeviceFault(parts);
+}
+
+void ProgramParts::printerFailed() {
+  handleDeviceFault(*this);
 }
 
 }  // namespace kelbra

@@ -1,19 +1,22 @@
 #pragma once
 
-#include "control/program_state.h"
+#include "control/program_flow.h"
+#include "control/program_parts.h"
 #include "platform/failure.h"
 
 namespace kelbra {
 
-enum class Step;
+// The program ends here and now: thrown at Abort and at the program's end, caught
+// where the flow ends, which closes every file.
+struct ProgramEnd {};
 
 // Reports a failure at the location number in force. A failure of the data test
 // resumes at the data-path key wait (the returned step); every other failure ends
 // at the Abort/Retry prompt, whose Abort throws ProgramEnd.
-Step handleFailure(ProgramState& state, const Failure& failure);
+Step handleFailure(ProgramParts& parts, const Failure& failure);
 
 // Reports a printer device fault and asks Abort/Retry; returns after Retry, so the
 // caller goes on as though the bytes were printed. Abort throws ProgramEnd.
-void handleDeviceFault(ProgramState& state);
+void handleDeviceFault(ProgramParts& parts);
 
 }  // namespace kelbra

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "control/chart_entries.h"
+#include "charts/ahnentafel_chart.h"
+#include "charts/chart_closing.h"
+#include "charts/descendant_chart.h"
 #include "control/data_path.h"
 #include "control/failure_handler.h"
 #include "control/prompts.h"
@@ -18,21 +20,21 @@ constexpr std::string_view kCreditLine = "A descent index and chart printer for 
 
 // However the program leaves (its end, Abort, end of input), every file is closed
 // and what was written reaches the disk.
-class ChannelsClosedOnExit {
+class FilesClosedOnExit {
  public:
-  explicit ChannelsClosedOnExit(Channels& channels) : channels_(channels) {}
-  ChannelsClosedOnExit(const ChannelsClosedOnExit&) = delete;
-  ChannelsClosedOnExit& operator=(const ChannelsClosedOnExit&) = delete;
-  ~ChannelsClosedOnExit() {
+  explicit FilesClosedOnExit(ProgramParts& parts) : parts_(parts) {}
+  FilesClosedOnExit(const FilesClosedOnExit&) = delete;
+  FilesClosedOnExit& operator=(const FilesClosedOnExit&) = delete;
+  ~FilesClosedOnExit() {
     try {
-      channels_.closeAll();
+      closeChartFiles(parts_.database, parts_.output);
     } catch (const Failure&) {
       // The disk refused the last bytes; what it took stays written.
     }
   }
 
  private:
-  Channels& channels_;
+  ProgramParts& parts_;
 };
 
 void showBanner(Screen& screen) {
@@ -47,42 +49,42 @@ void showBanner(Screen& screen) {
   screen.endLine();
 }
 
-Step startProgram(ProgramState& state) {
-  state.at(0);
-  state.screen().clear();
-  state.channels.closeAll();
-  showBanner(state.screen());
+Step startProgram(ProgramParts& parts) {
+  parts.session.at(0);
+  parts.session.screen().clear();
+  closeChartFiles(parts.database, parts.output);
+  showBanner(parts.session.screen());
   return Step::NewRun;
 }
 
-Step beginNewRun(ProgramState& state) {
-  state.at(115);
-  for (int i = 0; i < 3; ++i) state.screen().endLine();
-  state.dataPath.clear();
+Step beginNewRun(Session& session, Database& database) {
+  session.at(115);
+  for (int i = 0; i < 3; ++i) session.screen().endLine();
+  database.clearDataPath();
   return Step::PathQuestion;
 }
 
-Step askForDataPath(ProgramState& state) {
-  state.at(120);
-  Screen& screen = state.screen();
+Step askForDataPath(Session& session, Database& database) {
+  session.at(120);
+  Screen& screen = session.screen();
   screen.atColumn(15);
   screen.writeMarked("Enter {drive:\\path} of {PAF} data files ?  ");
-  state.dataPath = dataPathFrom(state.console.readLine());
-  state.individualsName = state.dataPath + "indiv2.dat";
+  database.useDataPath(dataPathFrom(session.console.readLine()));
   return Step::DataTest;
 }
 
 // Looks for the individuals file without creating one; an empty one counts as
 // missing and is deleted. A folder that is not there fails, and the failure
 // handler reports the path as not found.
-Step testForData(ProgramState& state) {
-  state.at(162);
-  state.channels.individuals.reset();
-  switch (probeFile(state.individualsName)) {
+Step testForData(Session& session, Database& database) {
+  session.at(kDataTestLocation);
+  database.closeIndividuals();
+  const std::string& individuals = database.fileNames().individuals;
+  switch (probeFile(individuals)) {
     case FileState::Present:
       return Step::IndexQuestion;
     case FileState::Empty:
-      deleteFile(state.individualsName);
+      deleteFile(individuals);
       return Step::DataNotFound;
     case FileState::Missing:
       return Step::DataNotFound;
@@ -92,31 +94,30 @@ Step testForData(ProgramState& state) {
   throw Failure(kPathNotFound);
 }
 
-Step reportDataNotFound(ProgramState& state) {
-  state.at(165);
-  Screen& screen = state.screen();
+Step reportDataNotFound(Session& session, const Database& database) {
+  session.at(165);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.atColumn(15);
   screen.writeIn("PAF ", Colour::Highlight);
   screen.write("data not found in ");
-  screen.writeIn(state.dataPath, Colour::Highlight);
+  screen.writeIn(database.dataPath(), Colour::Highlight);
   screen.endLine();
   screen.endLine();
   showReenterOrQuit(screen);
   return Step::DataPathKeyWait;
 }
 
-Step waitAtDataPath(ProgramState& state) {
-  state.at(166);
-  return waitForChoice(state.console, "RrQq") == 1 ? Step::PathQuestion : Step::EndOfRunQuestion;
+Step waitAtDataPath(Session& session) {
+  session.at(166);
+  return waitForLetter(session.console, "RQ") == 'R' ? Step::PathQuestion : Step::EndOfRunQuestion;
 }
 
-void showIndexQuestion(ProgramState& state) {
-  Screen& screen = state.screen();
+void showIndexQuestion(Screen& screen, const Database& database) {
   screen.endLine();
   screen.atColumn(15);
   screen.write("There is an existing index file for ");
-  screen.writeIn(folderOf(state.dataPath), Colour::Highlight);
+  screen.writeIn(folderOf(database.dataPath()), Colour::Highlight);
   screen.endLine();
   screen.endLine();
   screen.atColumn(15);
@@ -125,147 +126,159 @@ void showIndexQuestion(ProgramState& state) {
 
 // An index file of length 0 counts as absent: it is deleted and the build starts
 // without a question.
-Step askAboutIndex(ProgramState& state) {
-  state.at(170);
-  state.indexName = state.dataPath + "kelbra.idx";
-  switch (probeFile(state.indexName)) {
+Step askAboutIndex(Session& session, Database& database) {
+  session.at(170);
+  database.useIndexOfDataPath();
+  switch (probeFile(database.indexName())) {
     case FileState::Missing:
       return Step::IndexBuild;
     case FileState::Empty:
-      deleteFile(state.indexName);
+      deleteFile(database.indexName());
       return Step::IndexBuild;
     case FileState::Unusable:
       throw Failure(kPathNotFound);
     case FileState::Present:
       break;
   }
-  showIndexQuestion(state);
-  state.at(280);
-  if (waitForChoice(state.console, "eECc") == 1) return Step::MainMenu;
-  state.at(340);
-  deleteFile(state.indexName);
+  showIndexQuestion(session.screen(), database);
+  session.at(280);
+  if (waitForLetter(session.console, "EC") == 'E') return Step::MainMenu;
+  session.at(340);
+  deleteFile(database.indexName());
   return Step::IndexBuild;
 }
 
-Step buildIndex(ProgramState& state) {
-  state.at(400);
-  state.marriagesName = state.dataPath + "marr2.dat";
-  openBuildFiles(state);
-  buildDescentIndex(state);
+Step buildIndex(Session& session, Database& database) {
+  session.at(400);
+  openBuildFiles(database);
+  buildDescentIndex(session, database);
   return Step::MainMenu;
 }
 
-Step startDescendantChart(ProgramState& state) {
-  state.at(2690);
-  state.screen().clear();
-  state.pickLabel = "Ancestor";
-  return runDescendantChart(state);
+Step stepAfter(ChartOutcome outcome) {
+  switch (outcome) {
+    case ChartOutcome::Printed:
+    case ChartOutcome::Quit:
+      return Step::EndOfRunQuestion;
+    case ChartOutcome::ReEnter:
+      return Step::MainMenu;
+    case ChartOutcome::EndProgram:
+      break;
+  }
+  return Step::ProgramEnd;
 }
 
-Step showMainMenu(ProgramState& state) {
-  state.at(2520);
-  Screen& screen = state.screen();
+Step startDescendantChart(ProgramParts& parts) {
+  parts.session.at(2690);
+  parts.session.screen().clear();
+  return stepAfter(runDescendantChart(parts.session, parts.database, parts.output));
+}
+
+Step showMainMenu(ProgramParts& parts) {
+  Session& session = parts.session;
+  session.at(2520);
+  Screen& screen = session.screen();
   screen.clear();
-  state.namesName = state.dataPath + "name2.dat";
-  state.marriagesName = state.dataPath + "marr2.dat";
   screen.locate(1, 15);
   screen.writeMarked("<{D}>escendant chart or <{A}>hnentafel or <Q>uit ? ");
   screen.endLine();
-  state.at(2684);
-  switch (waitForChoice(state.console, "DdAaQq")) {
-    case 1:
-      return startDescendantChart(state);
-    case 2:
-      return runAhnentafelChart(state);
+  session.at(2684);
+  switch (waitForLetter(session.console, "DAQ")) {
+    case 'D':
+      return startDescendantChart(parts);
+    case 'A':
+      return stepAfter(runAhnentafelChart(session, parts.database, parts.output));
     default:
       return Step::ProgramEnd;  // the index stays, without the keep/erase question
   }
 }
 
-Step askForAnotherRun(ProgramState& state) {
-  state.at(6840);
-  Screen& screen = state.screen();
+Step askForAnotherRun(Session& session) {
+  session.at(6840);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.endLine();
   screen.atColumn(21);
   screen.writeMarked("<{A}>nother run or <{Q}>uit ? ");
   screen.endLine();
-  state.at(6842);
-  const int choice = waitForChoice(state.console, "AaQq");
+  session.at(6842);
+  const char choice = waitForLetter(session.console, "AQ");
   screen.clear();
-  return choice == 1 ? Step::NewRun : Step::KeepEraseQuestion;
+  return choice == 'A' ? Step::NewRun : Step::KeepEraseQuestion;
 }
 
-// Uses the index name in force, which may be an earlier run's. Before any index
-// question of this execution there is none, and the delete fails.
-void eraseIndex(ProgramState& state) {
-  state.at(6870);
-  state.channels.closeIndex();
-  deleteFile(state.indexName);
+// Uses the index in use, which may be an earlier run's. Before any index question
+// of this execution there is none, and the delete fails.
+void eraseIndex(Session& session, Database& database) {
+  session.at(6870);
+  database.closeIndex();
+  deleteFile(database.indexName());
 }
 
-Step askKeepOrErase(ProgramState& state) {
-  state.at(6850);
-  Screen& screen = state.screen();
+Step askKeepOrErase(Session& session, Database& database) {
+  session.at(6850);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.atColumn(15);
   screen.writeMarked("Do you want to <{K}>eep or <{E}>rase your Index file ? ");
   screen.endLine();
-  state.at(6860);
-  if (waitForChoice(state.console, "kKEe") == 2) eraseIndex(state);
+  session.at(6860);
+  if (waitForLetter(session.console, "KE") == 'E') eraseIndex(session, database);
   return Step::ProgramEnd;
 }
 
-[[noreturn]] void endProgram(ProgramState& state) {
-  state.at(6899);
-  state.channels.closeData();
+[[noreturn]] void endProgram(Session& session, Database& database) {
+  session.at(6899);
+  database.closeAll();
   throw ProgramEnd{};
 }
 
-Step runStep(ProgramState& state, Step step) {
+Step runStep(ProgramParts& parts, Step step) {
+  Session& session = parts.session;
+  Database& database = parts.database;
   switch (step) {
     case Step::NewRun:
-      return beginNewRun(state);
+      return beginNewRun(session, database);
     case Step::PathQuestion:
-      return askForDataPath(state);
+      return askForDataPath(session, database);
     case Step::DataTest:
-      return testForData(state);
+      return testForData(session, database);
     case Step::DataNotFound:
-      return reportDataNotFound(state);
+      return reportDataNotFound(session, database);
     case Step::DataPathKeyWait:
-      return waitAtDataPath(state);
+      return waitAtDataPath(session);
     case Step::IndexQuestion:
-      return askAboutIndex(state);
+      return askAboutIndex(session, database);
     case Step::IndexBuild:
-      return buildIndex(state);
+      return buildIndex(session, database);
     case Step::MainMenu:
-      return showMainMenu(state);
+      return showMainMenu(parts);
     case Step::EndOfRunQuestion:
-      return askForAnotherRun(state);
+      return askForAnotherRun(session);
     case Step::KeepEraseQuestion:
-      return askKeepOrErase(state);
+      return askKeepOrErase(session, database);
     case Step::ProgramEnd:
-      endProgram(state);
+      endProgram(session, database);
   }
-  endProgram(state);
+  endProgram(session, database);
 }
 
 template <typename StepFunction>
-Step runHandlingFailures(ProgramState& state, StepFunction step) {
+Step runHandlingFailures(ProgramParts& parts, StepFunction step) {
   try {
     return step();
   } catch (const Failure& failure) {
-    return handleFailure(state, failure);
+    return handleFailure(parts, failure);
   }
 }
 
 }  // namespace
 
-int runProgram(ProgramState& state) {
-  const ChannelsClosedOnExit closeOnExit(state.channels);
+int runProgram(ProgramParts& parts) {
+  const FilesClosedOnExit closeOnExit(parts);
   try {
-    Step step = runHandlingFailures(state, [&] { return startProgram(state); });
-    for (;;) step = runHandlingFailures(state, [&] { return runStep(state, step); });
+    Step step = runHandlingFailures(parts, [&] { return startProgram(parts); });
+    for (;;) step = runHandlingFailures(parts, [&] { return runStep(parts, step); });
   } catch (const ProgramEnd&) {
   }
   return 0;

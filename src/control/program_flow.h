@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/program_state.h"
+#include "control/program_parts.h"
 
 namespace kelbra {
 
@@ -19,8 +19,11 @@ enum class Step {
   ProgramEnd,
 };
 
+// Location numbers the failure handler tells apart.
+inline constexpr int kDataTestLocation = 162;
+
 // Runs the program from its start to its end; returns the exit status.
 // EndOfInput is left to the caller.
-int runProgram(ProgramState& state);
+int runProgram(ProgramParts& parts);
 
 }  // namespace kelbra

@@ -28,18 +28,18 @@ struct BuildRequest {
   double generationLimit = 0;  // generations above the base individual
 };
 
-BuildRequest askForRequest(ProgramState& state) {
-  state.at(1000);
-  Screen& screen = state.screen();
+BuildRequest askForRequest(Session& session) {
+  session.at(1000);
+  Screen& screen = session.screen();
   screen.endLine();
   screen.endLine();
   screen.atColumn(15);
   screen.writeMarked("Enter base {RIN}  <ENTER> IF 1 : ");
-  const std::string base = state.console.readLine();
+  const std::string base = session.console.readLine();
   screen.endLine();
   screen.atColumn(15);
   screen.write("Enter Number of Generations ");
-  const double generations = numericValue(state.console.readLine());
+  const double generations = numericValue(session.console.readLine());
   return {base.empty() ? 1 : numericValue(base),
           std::min(generations - 1, kMostGenerationsAboveBase)};
 }
@@ -48,11 +48,12 @@ enum class Expansion { Done, BuildEnds };
 
 class IndexBuilder {
  public:
-  IndexBuilder(ProgramState& state, const BuildRequest& request)
-      : state_(state),
-        index_(state.channels.index.value()),
-        individuals_(state.channels.individuals.value()),
-        marriages_(state.channels.marriages.value()),
+  IndexBuilder(Session& session, Database& database, const BuildRequest& request)
+      : session_(session),
+        database_(database),
+        index_(database.index()),
+        individuals_(database.individuals()),
+        marriages_(database.marriages()),
         baseRin_(request.baseRin),
         numberLimit_(std::pow(2.0, request.generationLimit)) {}
 
@@ -66,12 +67,12 @@ class IndexBuilder {
 
  private:
   void showProgressScreen() {
-    Screen& screen = state_.screen();
+    Screen& screen = session_.screen();
     screen.clear();
     screen.locate(1, 30);
     screen.write("***** STANDBY *****");
     screen.endLine();
-    state_.at(1020);
+    session_.at(1020);
     screen.locate(3, 30);
     screen.write("Creating Index File");
     screen.endLine();
@@ -86,7 +87,7 @@ class IndexBuilder {
   // Expands the records first_ to last_; false when an expansion ended the build.
   bool runPass() {
     for (std::uint64_t i = first_; i <= last_; ++i) {
-      state_.at(1100);
+      session_.at(1100);
       if (expand(readIndexEntry(index_, static_cast<double>(i))) == Expansion::BuildEnds) {
         return false;
       }
@@ -97,7 +98,7 @@ class IndexBuilder {
 
   // The next pass expands what this one wrote; false when it wrote nothing.
   bool startNextPass() {
-    state_.at(1110);
+    session_.at(1110);
     first_ = last_ + 1;
     last_ = index_.recordCount();
     return first_ <= last_;
@@ -106,36 +107,36 @@ class IndexBuilder {
   // Records come in increasing number, so the first one at the limit means that
   // every record still waiting is at it too. Only the base record can hold RIN 0.
   Expansion expand(const IndexEntry& entry) {
-    state_.at(1200);
+    session_.at(1200);
     if (numberLimit_ <= entry.number || entry.rin == 0) return Expansion::BuildEnds;
     const double fatherNumber = 2 * entry.number;
-    state_.at(1202);
+    session_.at(1202);
     const int parents = readIndividual(individuals_, entry.rin + 1).parentsMarriage();
-    state_.at(1204);
+    session_.at(1204);
     if (parents == 0) return Expansion::Done;
-    state_.at(1205);
+    session_.at(1205);
     const MarriageRecord marriage = readMarriage(marriages_, parents + 1.0);
-    state_.at(1206);
+    session_.at(1206);
     if (const int father = marriage.husbandRin(); father != 0) {
       writeRecord(kFatherWrite, fatherNumber, father);
     }
-    state_.at(kMotherWrite);
+    session_.at(kMotherWrite);
     if (const int mother = marriage.wifeRin(); mother != 0) {
       writeRecord(kMotherWrite, fatherNumber + 1, mother);
     }
-    state_.at(1340);
+    session_.at(1340);
     return Expansion::Done;
   }
 
   void writeRecord(int location, double number, double rin) {
-    state_.at(location);
+    session_.at(location);
     lastWriteLocation_ = location;
     index_.write(static_cast<double>(writePosition_), encodeIndexEntry({number, rin}));
     ++writePosition_;
   }
 
   void turnSpinner() {
-    Screen& screen = state_.screen();
+    Screen& screen = session_.screen();
     screen.locate(6, 38);
     screen.write(kSpinner.substr(spinnerPosition_, 1));
     screen.endLine();
@@ -145,11 +146,12 @@ class IndexBuilder {
   // The records still buffered go to disk here; a disk that refuses them fails at
   // the write step that last wrote, and keeps the records it could take.
   void finish() {
-    state_.at(lastWriteLocation_);
-    state_.channels.closeIndex();
+    session_.at(lastWriteLocation_);
+    database_.closeIndex();
   }
 
-  ProgramState& state_;
+  Session& session_;
+  Database& database_;
   IndexFile& index_;
   const PafFile& individuals_;
   const PafFile& marriages_;
@@ -164,18 +166,17 @@ class IndexBuilder {
 
 }  // namespace
 
-void openBuildFiles(ProgramState& state) {
-  Channels& channels = state.channels;
-  channels.individuals.emplace(state.individualsName, IndividualRecord::kLength);
-  channels.marriages.emplace(state.marriagesName, MarriageRecord::kLength);
-  channels.closeIndex();
-  deleteFile(state.indexName);
-  channels.index.emplace(state.indexName);
+void openBuildFiles(Database& database) {
+  database.openIndividuals();
+  database.openMarriages();
+  database.closeIndex();
+  deleteFile(database.indexName());
+  database.openIndex();
 }
 
-void buildDescentIndex(ProgramState& state) {
-  const BuildRequest request = askForRequest(state);
-  IndexBuilder(state, request).run();
+void buildDescentIndex(Session& session, Database& database) {
+  const BuildRequest request = askForRequest(session);
+  IndexBuilder(session, database, request).run();
 }
 
 }  // namespace kelbra

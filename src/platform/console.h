@@ -40,12 +40,9 @@ class Console {
   Screen screen_;
 };
 
-// Waits until a key whose character occurs in keyString is pressed and returns its
-// 1-based position there.
-int waitForKey(Console& console, std::string_view keyString);
-// For a key string that lists each letter in both cases ("DdAaQq"): waits as
-// waitForKey does and returns the number of the choice, 1 for D or d, 2 for A or a.
-int waitForChoice(Console& console, std::string_view keyString);
+// Waits until one of the letters (upper case: "DAQ") is pressed in either case and
+// returns the letter pressed, upper case; every other key is ignored.
+char waitForLetter(Console& console, std::string_view letters);
 // Waits for any key at all, keys without a character included.
 void waitForAnyKey(Console& console);
 

@@ -31,7 +31,4 @@ struct EndOfInput : std::exception {
   const char* what() const noexcept override { return "end of input"; }
 };
 
-// The program ends here and now: the flow unwinds to its end, closing every file.
-struct ProgramEnd {};
-
 }  // namespace kelbra

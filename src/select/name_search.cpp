@@ -33,16 +33,17 @@ void showSearching(Screen& screen) {
   screen.endLine();
 }
 
-void showCandidate(ProgramState& state, const IndividualRecord& record) {
-  const PafFile& names = *state.channels.names;
+void showCandidate(Session& session, const Database& database, double rin,
+                   const IndividualRecord& record) {
+  const PafFile& names = database.namesFile();
   const std::string surname = upperCased(candidatePiece(names, record.surname()));
   const std::string first = candidatePiece(names, record.firstGivenName());
   const std::string second = candidatePiece(names, record.secondGivenName());
-  Screen& screen = state.screen();
+  Screen& screen = session.screen();
   screen.clear();
   screen.locate(4, 10);
   screen.setColour(Colour::Highlight);
-  screen.write("RIN " + printedNumber(state.currentRin));
+  screen.write("RIN " + printedNumber(rin));
   screen.atColumn(25);
   screen.write(surname + ", " + first + " " + second);
   screen.endLine();
@@ -53,56 +54,57 @@ void showCandidate(ProgramState& state, const IndividualRecord& record) {
 }
 
 // The candidate screen with its question; true when the user answers Y.
-bool acceptsCandidate(ProgramState& state, const IndividualRecord& record) {
-  state.at(12400);
-  showCandidate(state, record);
-  Screen& screen = state.screen();
+bool acceptsCandidate(Session& session, const Database& database, double rin,
+                      const IndividualRecord& record) {
+  session.at(12400);
+  showCandidate(session, database, rin, record);
+  Screen& screen = session.screen();
   screen.locate(kPromptRow, 16);
   screen.writeMarked("Is this the individual you want [{Y}/N] ? ");
   screen.endLine();
-  state.at(12420);
-  return waitForChoice(state.console, "NnYy") == 2;
+  session.at(12420);
+  return waitForLetter(session.console, "NY") == 'Y';
 }
 
 // True when the user wants the scan to go on.
-bool continuesScan(ProgramState& state) {
-  state.at(12600);
-  Screen& screen = state.screen();
+bool continuesScan(Session& session) {
+  session.at(12600);
+  Screen& screen = session.screen();
   screen.locate(kPromptRow, 15);
   screen.write(kFortyBlanks);
   screen.locate(kPromptRow, 24);
   screen.writeMarked("<{C}>ontinue or <{Q}>uit ?");
-  state.at(12620);
-  if (waitForChoice(state.console, "CcQq") == 2) return false;
+  session.at(12620);
+  if (waitForLetter(session.console, "CQ") == 'Q') return false;
   screen.locate(kPromptRow, 15);
   screen.write(kFortyBlanks);
   showSearching(screen);
   return true;
 }
 
-SearchOutcome searchAgainPrompt(ProgramState& state) {
-  state.at(12800);
-  Screen& screen = state.screen();
+SearchOutcome searchAgainPrompt(Session& session) {
+  session.at(12800);
+  Screen& screen = session.screen();
   screen.locate(14, 20);
   screen.write("Press <");
   screen.writeMarked("{S}>earch again or <{Q}>uit.");
   screen.endLine();
-  state.at(12820);
-  return waitForChoice(state.console, "SsQq") == 1 ? SearchOutcome::SearchAgain
-                                                   : SearchOutcome::Quit;
+  session.at(12820);
+  return waitForLetter(session.console, "SQ") == 'S' ? SearchOutcome::SearchAgain
+                                                     : SearchOutcome::Quit;
 }
 
 // Written in the colour in force: highlighted after a failed lookup, as the form's
 // name input left it.
-SearchOutcome notFound(ProgramState& state, const SelectionInput& input) {
-  state.at(12700);
-  Screen& screen = state.screen();
+SearchOutcome notFound(Session& session, const SelectionInput& input) {
+  session.at(12700);
+  Screen& screen = session.screen();
   screen.locate(kPromptRow, 24);
   screen.write(kFortyBlanks);
   screen.locate(kPromptRow, 24);
   screen.write(input.surnameText + ", " + input.firstNameText + " not found.");
   screen.endLine();
-  return searchAgainPrompt(state);
+  return searchAgainPrompt(session);
 }
 
 std::string firstLetterLowered(std::string text) {
@@ -112,13 +114,14 @@ std::string firstLetterLowered(std::string text) {
   return text;
 }
 
-std::optional<FoundNames> lookUpKeys(ProgramState& state, SelectionInput& input) {
-  state.at(12000);
+std::optional<FoundNames> lookUpKeys(Session& session, const Database& database,
+                                     SelectionInput& input) {
+  session.at(12000);
   input.surnameText = upperCased(input.surnameText);
   const std::string firstNameKey = upperCased(input.firstNameText);
   input.firstNameText = firstLetterLowered(input.firstNameText);
-  state.at(12100);
-  const PafFile& names = *state.channels.names;
+  session.at(12100);
+  const PafFile& names = database.namesFile();
   FoundNames found;
   const auto surname = lookupName(names, input.surnameText);
   if (!surname) return std::nullopt;
@@ -142,28 +145,29 @@ double lastRinToScan(const PafFile& individuals, double highestRin) {
 
 }  // namespace
 
-SearchOutcome confirmTypedRin(ProgramState& state, const IndividualRecord& record) {
-  if (acceptsCandidate(state, record)) return SearchOutcome::Chosen;
-  state.channels.closeAll();
-  return searchAgainPrompt(state);
+SearchOutcome confirmTypedRin(Session& session, Database& database, const SelectionInput& input,
+                              const IndividualRecord& record) {
+  if (acceptsCandidate(session, database, input.rin, record)) return SearchOutcome::Chosen;
+  database.closeAll();
+  return searchAgainPrompt(session);
 }
 
-SearchOutcome searchByName(ProgramState& state, SelectionInput& input) {
-  const std::optional<FoundNames> found = lookUpKeys(state, input);
-  if (!found) return notFound(state, input);
-  state.at(12200);
-  showSearching(state.screen());
-  const PafFile& individuals = *state.channels.individuals;
+SearchOutcome searchByName(Session& session, const Database& database, SelectionInput& input) {
+  const std::optional<FoundNames> found = lookUpKeys(session, database, input);
+  if (!found) return notFound(session, input);
+  session.at(12200);
+  showSearching(session.screen());
+  const PafFile& individuals = database.individuals();
   const double lastRin = lastRinToScan(individuals, input.highestRin);
   for (double rin = 1; rin <= lastRin; ++rin) {
-    state.at(12300);
+    session.at(12300);
     const IndividualRecord record = readIndividual(individuals, rin + 1);
     if (!bearsNames(record, *found)) continue;
-    state.currentRin = rin;
-    if (acceptsCandidate(state, record)) return SearchOutcome::Chosen;
-    if (!continuesScan(state)) return searchAgainPrompt(state);
+    input.rin = rin;
+    if (acceptsCandidate(session, database, rin, record)) return SearchOutcome::Chosen;
+    if (!continuesScan(session)) return searchAgainPrompt(session);
   }
-  return notFound(state, input);
+  return notFound(session, input);
 }
 
 }  // namespace kelbra

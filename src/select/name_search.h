@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "control/program_state.h"
+#include "paf/database.h"
 #include "paf/paf_records.h"
+#include "platform/session.h"
 
 namespace kelbra {
 
@@ -14,20 +15,22 @@ struct SelectionInput {
   std::string surnameText;
   std::string firstNameText;
   double highestRin = 0;
+  double rin = 0;  // the RIN typed, or the one the name search offers
 };
 
 enum class SearchOutcome {
-  Chosen,       // currentRin holds the accepted RIN
+  Chosen,       // the input's rin is the accepted RIN
   SearchAgain,  // the form starts again
   Quit,         // the program ends
 };
 
 // The candidate screen for a RIN typed into the form (its record already read);
 // N leads straight to the search-again prompt.
-SearchOutcome confirmTypedRin(ProgramState& state, const IndividualRecord& record);
+SearchOutcome confirmTypedRin(Session& session, Database& database, const SelectionInput& input,
+                              const IndividualRecord& record);
 
 // Looks the typed names up in the name tree, then offers every individual who
 // bears them, in RIN order, until one is accepted or the user gives up.
-SearchOutcome searchByName(ProgramState& state, SelectionInput& input);
+SearchOutcome searchByName(Session& session, const Database& database, SelectionInput& input);
 
 }  // namespace kelbra

@@ -30,10 +30,9 @@ void moveTo(Screen& screen, Field field) {
   screen.locate(field.row, field.column);
 }
 
-FormFields drawForm(ProgramState& state) {
-  Screen& screen = state.screen();
+FormFields drawForm(Screen& screen, std::string_view title) {
   screen.locate(1, 30);
-  screen.writeIn(state.pickLabel, Colour::Highlight);
+  screen.writeIn(title, Colour::Highlight);
   screen.endLine();
   FormFields fields;
   screen.locate(3, 10);
@@ -57,45 +56,45 @@ double typedRin(std::string_view rinText) {
 }
 
 // Reads the RIN, or else the names; a RIN that reads as 0 is erased and asked again.
-void readInput(ProgramState& state, const FormFields& fields, SelectionInput& input) {
-  Screen& screen = state.screen();
+void readInput(Session& session, const FormFields& fields, SelectionInput& input) {
+  Screen& screen = session.screen();
   for (;;) {
-    state.at(10320);
+    session.at(10320);
     moveTo(screen, fields.rin);
     screen.setColour(Colour::Highlight);
-    input.rinText = state.console.readLine();
+    input.rinText = session.console.readLine();
     screen.setColour(Colour::Normal);
     if (input.rinText.empty()) break;
     if (numericValue(input.rinText) != 0) {
-      state.currentRin = typedRin(input.rinText);
+      input.rin = typedRin(input.rinText);
       return;
     }
     moveTo(screen, fields.rin);
     screen.write(std::string(10, ' '));
   }
-  state.at(10340);
+  session.at(10340);
   screen.setColour(Colour::Highlight);
   do {
     moveTo(screen, fields.surname);
-    input.surnameText = state.console.readLine();
+    input.surnameText = session.console.readLine();
   } while (input.surnameText.empty());
-  state.at(10360);
+  session.at(10360);
   // The colour stays highlighted: a failed lookup reports in it.
   moveTo(screen, fields.firstName);
-  input.firstNameText = state.console.readLine();
+  input.firstNameText = session.console.readLine();
 }
 
-void openSelectionFiles(ProgramState& state, SelectionInput& input) {
-  state.at(10400);
-  state.channels.individuals.emplace(state.individualsName, IndividualRecord::kLength);
-  state.channels.names.emplace(state.namesName, NameRecord::kLength);
-  state.at(10420);
-  input.highestRin = highestRinOf(*state.channels.individuals);
+void openSelectionFiles(Session& session, Database& database, SelectionInput& input) {
+  session.at(10400);
+  database.openIndividuals();
+  database.openNamesFile();
+  session.at(10420);
+  input.highestRin = highestRinOf(database.individuals());
 }
 
-void showOutOfRange(ProgramState& state, double highestRin) {
-  state.at(10440);
-  Screen& screen = state.screen();
+void showOutOfRange(Session& session, double highestRin) {
+  session.at(10440);
+  Screen& screen = session.screen();
   screen.clear();
   screen.locate(4, 15);
   screen.write("***  RIN out of range, Press any key to continue  ***");
@@ -106,8 +105,8 @@ void showOutOfRange(ProgramState& state, double highestRin) {
   screen.write("and ");
   screen.writeIn(printedNumber(highestRin), Colour::Highlight);
   screen.endLine();
-  state.at(10460);
-  waitForAnyKey(state.console);
+  session.at(10460);
+  waitForAnyKey(session.console);
 }
 
 FormOutcome outcomeOf(SearchOutcome outcome) {
@@ -122,41 +121,42 @@ FormOutcome outcomeOf(SearchOutcome outcome) {
   return FormOutcome::Quit;
 }
 
-FormOutcome confirmRin(ProgramState& state, const SelectionInput& input) {
-  if (state.currentRin < 1 || state.currentRin > input.highestRin) {
-    showOutOfRange(state, input.highestRin);
+FormOutcome confirmRin(Session& session, Database& database, const SelectionInput& input) {
+  if (input.rin < 1 || input.rin > input.highestRin) {
+    showOutOfRange(session, input.highestRin);
     return FormOutcome::Restart;
   }
-  state.at(10480);
-  const IndividualRecord record = readIndividual(*state.channels.individuals, state.currentRin + 1);
-  return outcomeOf(confirmTypedRin(state, record));
+  session.at(10480);
+  const IndividualRecord record = readIndividual(database.individuals(), input.rin + 1);
+  return outcomeOf(confirmTypedRin(session, database, input, record));
 }
 
-FormOutcome runFormOnce(ProgramState& state) {
-  state.at(10280);
-  state.channels.closeAll();
-  state.screen().clear();
-  SelectionInput input;
-  state.currentRin = 0;
-  state.at(10300);
-  const FormFields fields = drawForm(state);
-  readInput(state, fields, input);
-  openSelectionFiles(state, input);
-  if (!input.rinText.empty()) return confirmRin(state, input);
-  return outcomeOf(searchByName(state, input));
+FormOutcome runFormOnce(Session& session, Database& database, std::string_view title,
+                        SelectionInput& input) {
+  session.at(10280);
+  database.closeAll();
+  session.screen().clear();
+  input = SelectionInput{};
+  session.at(10300);
+  const FormFields fields = drawForm(session.screen(), title);
+  readInput(session, fields, input);
+  openSelectionFiles(session, database, input);
+  if (!input.rinText.empty()) return confirmRin(session, database, input);
+  return outcomeOf(searchByName(session, database, input));
 }
 
 }  // namespace
 
-Selection selectIndividual(ProgramState& state) {
+SelectionResult selectIndividual(Session& session, Database& database, std::string_view title) {
+  SelectionInput input;
   for (;;) {
-    switch (runFormOnce(state)) {
+    switch (runFormOnce(session, database, title, input)) {
       case FormOutcome::Chosen:
-        return Selection::Chosen;
+        return {Selection::Chosen, input.rin};
       case FormOutcome::Quit:
-        state.at(14720);
-        state.channels.closeData();
-        return Selection::Quit;
+        session.at(14720);
+        database.closeAll();
+        return {Selection::Quit, 0};
       case FormOutcome::Restart:
         break;
     }

@@ -1,16 +1,25 @@
 #pragma once
 
-#include "control/program_state.h"
+#include <string_view>
+
+#include "paf/database.h"
+#include "platform/session.h"
 
 namespace kelbra {
 
 enum class Selection {
-  Chosen,  // currentRin holds the chosen RIN; channels 1 and 3 may be open
-  Quit,    // channels 1 to 4 are closed: the program ends
+  Chosen,  // the individuals file and the names file may stay open
+  Quit,    // the database is closed: the program ends
 };
 
-// The selection form under the title pickLabel: a RIN, or a surname and first name
-// for the name search, until one individual is confirmed or the user quits.
-Selection selectIndividual(ProgramState& state);
+struct SelectionResult {
+  Selection outcome = Selection::Quit;
+  double rin = 0;  // the RIN chosen
+};
+
+// The selection form under its title (the role of the person asked for): a RIN, or
+// a surname and first name for the name search, until one individual is confirmed
+// or the user quits.
+SelectionResult selectIndividual(Session& session, Database& database, std::string_view title);
 
 }  // namespace kelbra

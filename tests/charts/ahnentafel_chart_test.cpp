@@ -78,8 +78,8 @@ Chart printed by KELBRA.EXE, a chart printer for PAF 2 databases|
                     <{A}>nother run or <{Q}>uit ?|
 ^|
 )"));
-  EXPECT_FALSE(scenario.state.channels.chartFile.has_value());
-  EXPECT_FALSE(scenario.state.channels.marriages.has_value());
+  EXPECT_FALSE(scenario.output.diskFileOpen());
+  EXPECT_FALSE(scenario.database.isOpen(DataFile::Marriages));
 }
 
 TEST(AhnentafelChart, TheBaseIndividualAloneHasTheSpouseLine) {
@@ -227,12 +227,12 @@ TEST(AhnentafelChart, AnyOtherKeyAtTheOutputChoiceMeansTheScreenAlone) {
       scenario.console.keys("X");
     }
     scenario.console.keys("QK");
-    scenario.state.outputToDisk = scenario.state.outputToPrinter = true;
+    scenario.output.choice = {.printer = true, .disk = true};
     EXPECT_EQ(scenario.run(), 0);
     EXPECT_EQ(scenario.printer.bytes(), "");
     EXPECT_FALSE(scenario.hasFile("AHNENTAF.TXT"));
-    EXPECT_FALSE(scenario.state.outputToDisk);
-    EXPECT_FALSE(scenario.state.outputToPrinter);
+    EXPECT_FALSE(scenario.output.choice.disk);
+    EXPECT_FALSE(scenario.output.choice.printer);
     // The output question as it waited for its key.
     EXPECT_TRUE(screenMatches(scenario.console.screenAtWait(4), R"(
 |

@@ -19,17 +19,17 @@ using testing::Scenario;
 
 const std::string kNewPage = "\f\r\n\r\n" + std::string(35, ' ') + "Page  2 \r\n\r\n";
 
-// Runs entries alone, with the channels the chart driver would have opened.
+// Runs entries alone, with the files the chart driver would have opened.
 class AhnentafelEntry : public ::testing::Test {
  protected:
   void open() {
     fixture::prepareForChart(scenario);
-    scenario.state.channels.individuals.emplace(scenario.state.individualsName, 92);
-    scenario.state.channels.names.emplace(scenario.state.namesName, 21);
-    scenario.state.outputToPrinter = true;
+    scenario.database.openIndividuals();
+    scenario.database.openNamesFile();
+    scenario.output.choice.printer = true;
   }
   void print(double number, double rin) {
-    printAhnentafelEntry(scenario.state, {number, rin}, page);
+    printAhnentafelEntry(scenario.session, scenario.database, scenario.output, {number, rin}, page);
   }
   std::string paper() const { return scenario.printer.bytes(); }
 
@@ -40,24 +40,24 @@ class AhnentafelEntry : public ::testing::Test {
 TEST_F(AhnentafelEntry, APageBreaksOnceMoreThanFiftySixLinesArePrinted) {
   addSmiths(scenario.paf);
   open();
-  page.pageLineCount = 54;
+  scenario.output.pageLines = 54;
   print(3, 3);  // Alice: her line and her death line, 56
-  EXPECT_EQ(page.pageLineCount, 56);
+  EXPECT_EQ(scenario.output.pageLines, 56);
   EXPECT_EQ(paper().find('\f'), std::string::npos);
   print(2, 2);  // Thomas: one line, 57
   EXPECT_TRUE(paper().ends_with(" 2  SMITH, Thomas (2) b: 1820 , Leeds\r\n" + kNewPage));
-  EXPECT_EQ(page.pageLineCount, 3);
+  EXPECT_EQ(scenario.output.pageLines, 3);
   EXPECT_EQ(page.pageNumber, 3);
 }
 
 TEST_F(AhnentafelEntry, TheBaseIndividualAndTheSpouseAreCountedBeforeOnePageCheck) {
   addSmiths(scenario.paf);
   open();
-  page.pageLineCount = 53;
+  scenario.output.pageLines = 53;
   print(1, 1);  // four lines: the base individual, the spouse, their death lines
   EXPECT_TRUE(paper().ends_with("d: 30 Nov 1920 Wakefield\r\n" + kNewPage)) << paper();
   EXPECT_EQ(paper().find('\f'), paper().rfind('\f'));
-  EXPECT_TRUE(scenario.state.channels.marriages.has_value());
+  EXPECT_TRUE(scenario.database.isOpen(DataFile::Marriages));
 }
 
 TEST_F(AhnentafelEntry, AMarriageWithoutASpouseSkipsThePageCheckOfItsEntry) {
@@ -65,9 +65,9 @@ TEST_F(AhnentafelEntry, AMarriageWithoutASpouseSkipsThePageCheckOfItsEntry) {
   scenario.paf.person(personOf("Smith", "Thomas"));
   scenario.paf.marriage(1, 0);
   open();
-  page.pageLineCount = 56;
+  scenario.output.pageLines = 56;
   print(1, 1);
-  EXPECT_EQ(page.pageLineCount, 57);
+  EXPECT_EQ(scenario.output.pageLines, 57);
   EXPECT_EQ(paper(), " 1  SMITH, John (1) b: \r\n");
   print(2, 2);
   EXPECT_EQ(paper(), " 1  SMITH, John (1) b: \r\n 2  SMITH, Thomas (2) b: \r\n" + kNewPage);
@@ -76,10 +76,10 @@ TEST_F(AhnentafelEntry, AMarriageWithoutASpouseSkipsThePageCheckOfItsEntry) {
 TEST_F(AhnentafelEntry, WithoutThePrinterNothingIsCounted) {
   addSmiths(scenario.paf);
   open();
-  scenario.state.outputToPrinter = false;
-  page.pageLineCount = 56;
+  scenario.output.choice.printer = false;
+  scenario.output.pageLines = 56;
   print(1, 1);
-  EXPECT_EQ(page.pageLineCount, 56);
+  EXPECT_EQ(scenario.output.pageLines, 56);
   EXPECT_EQ(paper(), "");
   EXPECT_TRUE(testing::screenMatches(scenario.console.screen(), R"(
  1  SMITH, John William (1) b: 12 Mar 1850 Leeds, Yorkshire, England|
@@ -97,7 +97,7 @@ TEST_F(AhnentafelEntry, OnlyTheBaseIndividualHasASpouseLine) {
   EXPECT_EQ(paper(),
             " 2  SMITH, John William (1) b: 12 Mar 1850 Leeds, Yorkshire, England\r\n"
             "                     d: Abt  1910 York, England\r\n");
-  EXPECT_FALSE(scenario.state.channels.marriages.has_value());
+  EXPECT_FALSE(scenario.database.isOpen(DataFile::Marriages));
 }
 
 TEST_F(AhnentafelEntry, ABaseIndividualWhoIsNotAManHasTheHusbandAsSpouse) {
@@ -109,15 +109,15 @@ TEST_F(AhnentafelEntry, ABaseIndividualWhoIsNotAManHasTheHusbandAsSpouse) {
     fresh.paf.person(husband);
     fresh.paf.marriage(2, 1);
     fixture::prepareForChart(fresh);
-    fresh.state.channels.individuals.emplace(fresh.state.individualsName, 92);
-    fresh.state.channels.names.emplace(fresh.state.namesName, 21);
-    fresh.state.outputToPrinter = true;
+    fresh.database.openIndividuals();
+    fresh.database.openNamesFile();
+    fresh.output.choice.printer = true;
     AhnentafelPage counts;
-    printAhnentafelEntry(fresh.state, {1, 1}, counts);
+    printAhnentafelEntry(fresh.session, fresh.database, fresh.output, {1, 1}, counts);
     EXPECT_EQ(fresh.printer.bytes(),
               " 1  SMITH, Jane (1) b: \r\n    Spouse: BROWN, Peter (2)  b: Bef  1801 \r\n")
         << "sex code " << sex;
-    EXPECT_EQ(counts.pageLineCount, 2);
+    EXPECT_EQ(fresh.output.pageLines, 2);
   }
 }
 
@@ -139,15 +139,15 @@ TEST_F(AhnentafelEntry, ANegativeNameNumberFailsAtTheStepOfItsPiece) {
     fresh.paf.person(personOf("Smith", "John"));
     fresh.paf.setInt16(fresh.paf.individual(1), c.position, -5);
     fixture::prepareForChart(fresh);
-    fresh.state.channels.individuals.emplace(fresh.state.individualsName, 92);
-    fresh.state.channels.names.emplace(fresh.state.namesName, 21);
+    fresh.database.openIndividuals();
+    fresh.database.openNamesFile();
     AhnentafelPage counts;
     try {
-      printAhnentafelEntry(fresh.state, {1, 1}, counts);
+      printAhnentafelEntry(fresh.session, fresh.database, fresh.output, {1, 1}, counts);
       ADD_FAILURE() << "no failure for the name number at byte " << c.position;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, kBadRecordNumber);
-      EXPECT_EQ(fresh.state.location, c.location) << "name number at byte " << c.position;
+      EXPECT_EQ(fresh.session.location, c.location) << "name number at byte " << c.position;
     }
   }
 }

@@ -69,7 +69,7 @@ TEST(AhnentafelPrinterFault, AbortEndsTheProgramAndKeepsTheDiskLinesWritten) {
                 "                     d: Abt  1910 York, England\r\n"
                 "    Spouse: JONES, Mary (8)  b: 1852 Wakefield\r\n"
                 "                     d: 30 Nov 1920 Wakefield\r\n");
-  EXPECT_FALSE(scenario.state.channels.chartFile.has_value());
+  EXPECT_FALSE(scenario.output.diskFileOpen());
   const std::string screen = renderScreen(scenario.console.screen());
   EXPECT_NE(screen.find("d: 30 Nov 1920 Wakefield|\n 22200" + std::string(kFaultReport)),
             std::string::npos)

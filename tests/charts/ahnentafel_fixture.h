@@ -93,12 +93,7 @@ inline void scriptOneChart(Scenario& scenario, std::string_view outputKey) {
 // Fills in what the flow forms before a chart, for a test that runs the chart alone.
 inline void prepareForChart(Scenario& scenario) {
   scenario.writePaf();
-  ProgramState& state = scenario.state;
-  state.dataPath = scenario.dataPath();
-  state.individualsName = state.dataPath + "indiv2.dat";
-  state.indexName = state.dataPath + "kelbra.idx";
-  state.marriagesName = state.dataPath + "marr2.dat";
-  state.namesName = state.dataPath + "name2.dat";
+  scenario.useDataFolder();
 }
 
 inline std::string textOf(const std::vector<std::uint8_t>& bytes) {

@@ -38,11 +38,11 @@ TEST_F(DescendantChart, FourGenerationsOnDiskAndPaperMatchTheirGoldenFiles) {
   bench.writeIndex(line.index);
   pickBoth(line.man(4), line.man(1));
   bench.console.keys("B").line("The Millers of Leeds").keys("x");
-  EXPECT_EQ(bench.runChart(), Step::EndOfRunQuestion);
+  EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
   expectGolden("four_generations.DESCDAT.TXT", bench.fileBytes("DESCDAT.TXT"));
   expectGolden("four_generations.printer", bench.printerStream());
-  EXPECT_FALSE(bench.state.channels.chartFile.has_value());
-  EXPECT_FALSE(bench.state.channels.index.has_value());
+  EXPECT_FALSE(bench.output.diskFileOpen());
+  EXPECT_FALSE(bench.database.isOpen(DataFile::Index));
 }
 
 TEST_F(DescendantChart, AsksForOutputsAndTitleBelowTheStandbyLine) {
@@ -84,7 +84,7 @@ TEST_F(DescendantChart, TheScreenHighlightsTheMainLineNamesAndShowsEachSpouse) {
   bench.writeIndex(line.index);
   pickBoth(line.man(2), line.man(1));
   bench.console.keys("N");
-  EXPECT_EQ(bench.runChart(), Step::EndOfRunQuestion);
+  EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
   const std::string screen = screenText();
   const std::string expectedTop = R"(|
  1 > {John Peter MILLER  (3)}|
@@ -112,13 +112,12 @@ TEST_F(DescendantChart, IndividualsNotOnOneLineOfDescentGetTheMessageAndTheQuest
     const char* what;
     int ancestor, descendant;
     char answer;
-    Step next;
+    ChartOutcome next;
   };
-  for (const Case& c :
-       {Case{"the same person", 3, 3, 'R', Step::MainMenu},
-        Case{"the ancestor below the descendant", 1, 5, 'q', Step::EndOfRunQuestion},
-        Case{"a descendant not in the index", 5, 2, 'r', Step::MainMenu},
-        Case{"another line", 6, 4, 'Q', Step::EndOfRunQuestion}}) {
+  for (const Case& c : {Case{"the same person", 3, 3, 'R', ChartOutcome::ReEnter},
+                        Case{"the ancestor below the descendant", 1, 5, 'q', ChartOutcome::Quit},
+                        Case{"a descendant not in the index", 5, 2, 'r', ChartOutcome::ReEnter},
+                        Case{"another line", 6, 4, 'Q', ChartOutcome::Quit}}) {
     SCOPED_TRACE(c.what);
     SelectionFixture fixture;
     const FatherLine line = buildFatherLine(fixture.paf, 3);
@@ -136,7 +135,7 @@ TEST_F(DescendantChart, IndividualsNotOnOneLineOfDescentGetTheMessageAndTheQuest
     EXPECT_NE(rows.find("                        ***  STANDBY  ***|\n|\n" + message),
               std::string::npos)
         << rows;
-    EXPECT_FALSE(fixture.state.channels.index.has_value());
+    EXPECT_FALSE(fixture.database.isOpen(DataFile::Index));
     EXPECT_FALSE(std::filesystem::exists(fixture.folder / "DESCDAT.TXT"));
   }
 }
@@ -147,7 +146,7 @@ TEST_F(DescendantChart, ADamagedIndexNumberFailsTheLineCheckInsteadOfLooping) {
   bench.writeIndex({{-1, 1.0 * line.man(1)}, {4, 1.0 * line.man(3)}});
   pickBoth(line.man(3), line.man(1));
   bench.console.keys("R");
-  EXPECT_EQ(bench.runChart(), Step::MainMenu);
+  EXPECT_EQ(bench.runChart(), ChartOutcome::ReEnter);
   EXPECT_NE(screenText().find("is not in the index descent line."), std::string::npos);
 }
 
@@ -158,12 +157,12 @@ TEST_F(DescendantChart, AWalkThatMissesASpouseStopsAtTheReenterQuestion) {
   bench.writeIndex(line.index);
   pickBoth(line.man(3), line.man(1));
   bench.console.keys("D").line("").keys("Q");
-  EXPECT_EQ(bench.runChart(), Step::EndOfRunQuestion);
+  EXPECT_EQ(bench.runChart(), ChartOutcome::Quit);
   const std::string disk = bench.fileBytes("DESCDAT.TXT");
   EXPECT_NE(disk.find("     2> John Peter MILLER  (3)\r\n"), std::string::npos);
   EXPECT_EQ(disk.find("is the"), std::string::npos);
   EXPECT_NE(screenText().find("<{R}>e-enter or <{Q}>uit ?|"), std::string::npos);
-  EXPECT_FALSE(bench.state.channels.chartFile.has_value());
+  EXPECT_FALSE(bench.output.diskFileOpen());
 }
 
 TEST_F(DescendantChart, TheTitleIsCentredOnTheChartLine) {
@@ -180,7 +179,7 @@ TEST_F(DescendantChart, TheTitleIsCentredOnTheChartLine) {
     fixture.writeIndex(line.index);
     fixture.console.line("3").keys("Y").line("1").keys("Y");
     fixture.console.keys("d").line(c.typed);
-    EXPECT_EQ(fixture.runChart(), Step::EndOfRunQuestion);
+    EXPECT_EQ(fixture.runChart(), ChartOutcome::Printed);
     const std::string disk = fixture.fileBytes("DESCDAT.TXT");
     EXPECT_EQ(disk.substr(0, disk.find("\r\n")), std::string(c.blanks, ' ') + c.typed);
     EXPECT_EQ(disk.substr(disk.find("\r\n"), 5), "\r\n \r\n");
@@ -212,9 +211,11 @@ TEST_F(DescendantChart, QuittingEitherPickEndsTheProgram) {
   bench.writeIndex(line.index);
   bench.console.line("9").specialKey();  // out of range, then back to the form
   bench.console.line("3").keys("Y").line("2").keys("N").keys("Q");
-  EXPECT_EQ(bench.runChart(), Step::ProgramEnd);
-  EXPECT_EQ(bench.state.pickLabel, "Descendant");
-  EXPECT_FALSE(bench.state.channels.individuals.has_value());
+  EXPECT_EQ(bench.runChart(), ChartOutcome::EndProgram);
+  // The quit came at the second form, the descendant's.
+  EXPECT_TRUE(renderScreen(bench.console.screenAtWait(5), false)
+                  .starts_with(std::string(29, ' ') + "{Descendant}|"));
+  EXPECT_FALSE(bench.database.isOpen(DataFile::Individuals));
 }
 
 }  // namespace

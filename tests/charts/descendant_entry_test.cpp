@@ -60,7 +60,7 @@ class DescendantEntries : public ::testing::Test {
     bench.console.line(std::to_string(ancestor)).keys("Y");
     bench.console.line(std::to_string(descendant)).keys("Y");
     bench.console.keys("D").line("T");
-    EXPECT_EQ(bench.runChart(), Step::EndOfRunQuestion);
+    EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
   }
   // The base individual (1), the parents (2, 3) and the mother's parents (4, 5).
   void buildMothersLine() {
@@ -204,7 +204,7 @@ TEST(DescendantDateColumn, TheTextBeforeThePlaceIsFilledTo38Characters) {
     fixture.console.line(std::to_string(line.man(2))).keys("Y");
     fixture.console.line(std::to_string(line.man(1))).keys("Y");
     fixture.console.keys("D").line("T");
-    EXPECT_EQ(fixture.runChart(), Step::EndOfRunQuestion);
+    EXPECT_EQ(fixture.runChart(), ChartOutcome::Printed);
     const std::vector<std::string> lines = linesOf(fixture.fileBytes("DESCDAT.TXT"));
     const auto ancestor = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
       return line.starts_with("     1> ");
@@ -236,7 +236,7 @@ TEST_F(DescendantEntries, APrintedChartBreaksPagesBetweenGenerations) {
   bench.console.line(std::to_string(line.man(13))).keys("Y");
   bench.console.line(std::to_string(line.man(1))).keys("Y");
   bench.console.keys("p").line("Thirteen generations of Millers").specialKey();
-  EXPECT_EQ(bench.runChart(), Step::EndOfRunQuestion);
+  EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
   expectGolden("thirteen_generations.printer", bench.printerStream());
 }
 
@@ -258,7 +258,7 @@ TEST_F(DescendantEntries, TheFormFeedComesOnlyOnceMoreThan52LinesAreOnThePage) {
     fixture.writeIndex(line.index);
     fixture.console.line(std::to_string(line.man(c.generations))).keys("Y");
     fixture.console.line("1").keys("Y").keys("P").line("").keys(" ");
-    EXPECT_EQ(fixture.runChart(), Step::EndOfRunQuestion);
+    EXPECT_EQ(fixture.runChart(), ChartOutcome::Printed);
     const std::string& bytes = fixture.printer.bytes();
     const std::string body = bytes.substr(0, bytes.find(" is the "));
     EXPECT_EQ(std::count(body.begin(), body.end(), '\f'), static_cast<long>(c.formFeeds));

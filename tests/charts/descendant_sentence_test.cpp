@@ -55,7 +55,7 @@ TEST(RelationshipSentence, NamesTheRelationOnScreenDiskAndPaper) {
     bench.console.line(std::to_string(line.man(c.generation))).keys("Y");
     bench.console.line(std::to_string(line.man(1))).keys("Y");
     bench.console.keys("B").line("").keys("x");
-    EXPECT_EQ(bench.runChart(), Step::EndOfRunQuestion);
+    EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
     const std::string sentence(c.sentence);
     EXPECT_NE(bench.fileBytes("DESCDAT.TXT").find("\r\n\r\n      " + sentence + "\r\n"),
               std::string::npos);

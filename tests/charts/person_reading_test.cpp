@@ -29,14 +29,15 @@ TEST(ReadPersonInto, LeavesNothingOfThePersonReadBefore) {
   testing::Scenario scenario;
   fixture::addSmiths(scenario.paf);
   fixture::prepareForChart(scenario);
-  ProgramState& state = scenario.state;
-  state.channels.individuals.emplace(state.individualsName, IndividualRecord::kLength);
-  state.channels.names.emplace(state.namesName, NameRecord::kLength);
+  scenario.database.openIndividuals();
+  scenario.database.openNamesFile();
+  Session& session = scenario.session;
+  const Database& database = scenario.database;
   // John has every text; each of the others lacks some, RIN 0 all of them.
   for (double rin : {2, 3, 4, 5, 0}) {
-    PersonTexts reused = readPerson(state, 1);
-    readPersonInto(state, rin, reused);
-    EXPECT_EQ(textsOf(reused), textsOf(readPerson(state, rin))) << "RIN " << rin;
+    PersonTexts reused = readPerson(session, database, 1);
+    readPersonInto(session, database, rin, reused);
+    EXPECT_EQ(textsOf(reused), textsOf(readPerson(session, database, rin))) << "RIN " << rin;
   }
 }
 

@@ -64,8 +64,8 @@ Enter <{A}>bort, or <{R}>etry|
     EXPECT_EQ(indexBytesAtPrompt, 12u);
     const std::vector<IndexEntry> expected = {{1, c.parentsMarriageTooHigh ? 1.0 : -5.0}};
     EXPECT_EQ(s.indexEntries(), expected);
-    EXPECT_FALSE(s.state.channels.individuals || s.state.channels.marriages ||
-                 s.state.channels.index);
+    EXPECT_FALSE(s.database.isOpen(DataFile::Individuals) ||
+                 s.database.isOpen(DataFile::Marriages) || s.database.isOpen(DataFile::Index));
   }
 }
 
@@ -73,10 +73,11 @@ TEST(FailureHandler, RetryAfterAPrinterFaultGoesOnAfterTheLineThatFailed) {
   Scenario s;
   s.printer.failAt(2);
   s.console.keys("x").specialKey().keys("r");
-  s.state.at(20400);
-  s.state.printLine("one");
-  s.state.printLine("two");
-  s.state.printLine("three");
+  s.output.choice.printer = true;
+  s.session.at(20400);
+  s.output.toPrinter("one");
+  s.output.toPrinter("two");
+  s.output.toPrinter("three");
   EXPECT_EQ(s.printer.bytes(), "one\r\nthree\r\n");
   EXPECT_SCREEN(s.console, R"(
  20400|
@@ -93,10 +94,11 @@ TEST(FailureHandler, APrinterFaultAfterRetryIsReportedAtTheSameStepAgain) {
   Scenario s;
   s.printer.failAt(1, true);
   s.console.keys("rr");
-  s.state.at(20160);
-  s.state.printLine("");
-  s.state.printLine("");
-  EXPECT_EQ(s.state.location, 20160);
+  s.output.choice.printer = true;
+  s.session.at(20160);
+  s.output.toPrinter("");
+  s.output.toPrinter("");
+  EXPECT_EQ(s.session.location, 20160);
   EXPECT_SCREEN(s.console, R"(
  20160|
 Device I/O error.  Printer not on line or out of paper.|
@@ -114,11 +116,13 @@ TEST(FailureHandler, AbortAfterAPrinterFaultClosesTheChannelsKeepingWhatWasWritt
   Scenario s;
   s.printer.failAt(1);
   s.console.keys("A");
-  s.state.channels.index.emplace(s.dataPath() + "kelbra.idx");
-  s.state.channels.index->write(1, encodeIndexEntry({1, 4}));
-  s.state.at(20400);
-  EXPECT_THROW(s.state.printLine("one"), ProgramEnd);
-  EXPECT_FALSE(s.state.channels.index);
+  s.useDataFolder();
+  s.database.openIndex();
+  s.database.index().write(1, encodeIndexEntry({1, 4}));
+  s.output.choice.printer = true;
+  s.session.at(20400);
+  EXPECT_THROW(s.output.toPrinter("one"), ProgramEnd);
+  EXPECT_FALSE(s.database.isOpen(DataFile::Index));
   const std::vector<IndexEntry> expected = {{1, 4}};
   EXPECT_EQ(s.indexEntries(), expected);
 }
@@ -128,8 +132,8 @@ TEST(FailureHandler, AbortAfterAPrinterFaultClosesTheChannelsKeepingWhatWasWritt
 TEST(FailureHandler, APrinterFaultOutsideAPrintGoesOnAtTheEndOfRunQuestionAfterRetry) {
   Scenario s;
   s.console.keys("R");
-  s.state.at(20620);
-  EXPECT_EQ(handleFailure(s.state, Failure(kDeviceFault)), Step::EndOfRunQuestion);
+  s.session.at(20620);
+  EXPECT_EQ(handleFailure(s.parts, Failure(kDeviceFault)), Step::EndOfRunQuestion);
   EXPECT_SCREEN(s.console, R"(
  20620|
 Device I/O error.  Printer not on line or out of paper.|

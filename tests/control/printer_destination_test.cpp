@@ -10,7 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "control/program_state.h"
+#include "control/failure_handler.h"
+#include "control/program_parts.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
 #include "support/screen_grid.h"
@@ -43,13 +44,14 @@ TEST_P(UnusablePrinter, IsReportedAsTheDeviceFaultWithAbortOrRetry) {
   ScriptedConsole console;
   console.keys("a");
   DevicePrinter printer(GetParam().name);
-  ProgramState state(console, printer);
-  state.at(20140);
+  ProgramParts parts(console, printer);
+  parts.output.choice.printer = true;
+  parts.session.at(20140);
   // More than a pipe holds, so a command that reads nothing fails at a write.
   const std::string line(1024, 'x');
   EXPECT_THROW(
       {
-        for (int i = 0; i < 1024; ++i) state.printLine(line);
+        for (int i = 0; i < 1024; ++i) parts.output.toPrinter(line);
       },
       ProgramEnd);
   EXPECT_SCREEN(console, R"(
@@ -73,9 +75,10 @@ TEST(PrinterCommand, HasTheWholePrintoutWhenTheChartEnds) {
       std::filesystem::temp_directory_path() / ("kelbra-printout-" + std::to_string(::getpid()));
   ScriptedConsole console;
   DevicePrinter printer("|cat > '" + file.string() + "'");
-  ProgramState state(console, printer);
-  state.printLine("one");
-  state.endPrintout();
+  ProgramParts parts(console, printer);
+  parts.output.choice.printer = true;
+  parts.output.toPrinter("one");
+  parts.output.endPrintout();
   std::ifstream in(file, std::ios::binary);
   const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(file);
@@ -86,10 +89,11 @@ TEST(PrinterCommand, ThatFailsAtTheEndOfThePrintoutIsTheDeviceFault) {
   ScriptedConsole console;
   console.keys("r");
   DevicePrinter printer("|cat > /dev/null; exit 3");
-  ProgramState state(console, printer);
-  state.printLine("one");
-  state.at(20595);
-  state.endPrintout();
+  ProgramParts parts(console, printer);
+  parts.output.choice.printer = true;
+  parts.output.toPrinter("one");
+  parts.session.at(20595);
+  parts.output.endPrintout();
   EXPECT_SCREEN(console, R"(
  20595|
 Device I/O error.  Printer not on line or out of paper.|

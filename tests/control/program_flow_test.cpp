@@ -266,8 +266,8 @@ TEST(ProgramFlow, QAtTheMainMenuEndsAtOnceAndLeavesTheIndex) {
     s.console.keys(quit);
     EXPECT_EQ(s.run(), 0);
     EXPECT_EQ(s.indexEntries().size(), 3u);
-    EXPECT_FALSE(s.state.channels.individuals || s.state.channels.marriages ||
-                 s.state.channels.index);
+    EXPECT_FALSE(s.database.isOpen(DataFile::Individuals) ||
+                 s.database.isOpen(DataFile::Marriages) || s.database.isOpen(DataFile::Index));
   }
 }
 
@@ -349,7 +349,7 @@ TEST(KeepEraseQuestion, KeepLeavesTheIndexAndEraseDeletesIt) {
     s.writePaf();
     writeIndexFile(s, kOldIndex);
     // The index name in force, as an earlier run of this execution formed it.
-    s.state.indexName = s.dataPath() + "kelbra.idx";
+    s.useDataFolder();
     s.console.line(s.dataPath() + "x/").keys("q").keys("q").keys("aqr").specialKey().keys(c.key);
     EXPECT_EQ(s.run(), 0);
     EXPECT_EQ(s.hasFile("kelbra.idx"), c.kept);

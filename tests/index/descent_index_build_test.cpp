@@ -165,13 +165,10 @@ TEST(DescentIndexBuild, TakesTheBaseRinAsTyped) {
 // clears it.
 void buildAlone(Scenario& s, std::string_view generations) {
   s.writePaf();
-  s.state.dataPath = s.dataPath();
-  s.state.individualsName = s.dataPath() + "indiv2.dat";
-  s.state.marriagesName = s.dataPath() + "marr2.dat";
-  s.state.indexName = s.dataPath() + "kelbra.idx";
+  s.useDataFolder();
   s.console.line("").line(generations);
-  openBuildFiles(s.state);
-  buildDescentIndex(s.state);
+  openBuildFiles(s.database);
+  buildDescentIndex(s.session, s.database);
 }
 
 TEST(DescentIndexBuild, ShowsTheStandbyScreenWithTheSpinnerAfterEveryTenthRecord) {
@@ -187,8 +184,8 @@ TEST(DescentIndexBuild, ShowsTheStandbyScreenWithTheSpinnerAfterEveryTenthRecord
                                      -|
 ^|
 )");
-  EXPECT_FALSE(s.state.channels.index);
-  EXPECT_TRUE(s.state.channels.individuals && s.state.channels.marriages);
+  EXPECT_FALSE(s.database.isOpen(DataFile::Index));
+  EXPECT_TRUE(s.database.isOpen(DataFile::Individuals) && s.database.isOpen(DataFile::Marriages));
   EXPECT_EQ(s.indexEntries().size(), 12u);
 }
 
@@ -215,7 +212,7 @@ TEST(DescentIndexBuild, TurnsTheSpinnerOnceEveryTenRecordsExpanded) {
 TEST(DescentIndexBuild, AsksForTheBaseAndTheGenerationsBelowWhatIsShown) {
   Scenario s;
   addCompleteTree(s.paf, 2);
-  s.state.screen().write("earlier text");
+  s.session.screen().write("earlier text");
   buildAlone(s, "2");
   EXPECT_TRUE(testing::screenMatches(s.console.screenAtWait(2), R"(
 earlier text|

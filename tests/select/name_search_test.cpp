@@ -92,7 +92,7 @@ TEST_F(NameSearch, TheContinuePromptReplacesTheQuestionAndCGoesOnSearching) {
   typeName("Smith", "");
   bench.console.keys("N").keys("C").keys("Y");
   EXPECT_EQ(bench.select("Ancestor"), Selection::Chosen);
-  EXPECT_EQ(bench.state.currentRin, 3);
+  EXPECT_EQ(bench.chosenRin, 3);
   ASSERT_GE(bench.console.waits(), 5u);
   EXPECT_TRUE(screenMatches(bench.console.screenAtWait(5), R"(
 |
@@ -132,7 +132,7 @@ TEST_F(NameSearch, TypedNamesAreFoundInAnyLetterCase) {
     typeName(surname, first);
     bench.console.keys("Y");
     EXPECT_EQ(bench.select("Ancestor"), Selection::Chosen);
-    EXPECT_EQ(bench.state.currentRin, rin);
+    EXPECT_EQ(bench.chosenRin, rin);
   }
 }
 
@@ -207,7 +207,7 @@ TEST_F(NameSearch, QAtTheContinuePromptAbandonsTheScan) {
   typeName("Smith", "");
   bench.console.keys("Nq").keys("S").line("2").keys("Y");
   EXPECT_EQ(bench.select("Ancestor"), Selection::Chosen);
-  EXPECT_EQ(bench.state.currentRin, 2);
+  EXPECT_EQ(bench.chosenRin, 2);
   EXPECT_EQ(candidatesShown(bench.console).size(), 2u);  // RIN 1, then the typed RIN 2
   EXPECT_TRUE(screenMatches(bench.console.screenAtWait(6), R"(
 |

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "charts/descendant_chart.h"
-#include "control/program_flow.h"
-#include "control/program_state.h"
 #include "index/index_entry.h"
 #include "platform/host_path.h"
 #include "platform/screen.h"
@@ -23,7 +21,7 @@
 
 namespace kelbra::testing {
 
-// A database in the scenario's folder, a program state pointing at it, and the
+// A database in the scenario's folder, the program's parts pointing at it, and the
 // selection form and the descendant chart run on their own, without the program flow.
 struct SelectionFixture {
   SelectionFixture();
@@ -32,8 +30,9 @@ struct SelectionFixture {
   void writeDatabase() { scenario.writePaf(); }
   void writeIndex(const std::vector<IndexEntry>& entries);
 
-  Selection select(std::string_view label);
-  Step runChart() { return runDescendantChart(state); }
+  // The form under the title; the RIN chosen is kept in chosenRin.
+  Selection select(std::string_view title);
+  ChartOutcome runChart() { return runDescendantChart(session, database, output); }
   // The bytes of a file of the data folder, found without regard to case.
   std::string fileBytes(std::string_view name) const;
   std::string printerStream() const { return spellOutPrinterBytes(printer.bytes()); }
@@ -44,7 +43,10 @@ struct SelectionFixture {
   PafBuilder& paf = scenario.paf;
   WatchedConsole& console = scenario.console;
   RecordingPrinter& printer = scenario.printer;
-  ProgramState& state = scenario.state;
+  Session& session = scenario.session;
+  Database& database = scenario.database;
+  ChartOutput& output = scenario.output;
+  double chosenRin = 0;
 };
 
 inline Person bornOn(Person person, DateBytes birth) {
@@ -57,23 +59,20 @@ inline Person bornOn(Person person, DateBytes birth) {
 void expectGolden(std::string_view name, const std::string& actual);
 
 inline SelectionFixture::SelectionFixture() {
-  state.dataPath = dataPath;
-  state.individualsName = dataPath + "indiv2.dat";
-  state.marriagesName = dataPath + "marr2.dat";
-  state.namesName = dataPath + "name2.dat";
-  state.indexName = dataPath + "kelbra.idx";
+  scenario.useDataFolder();
 }
 
 inline void SelectionFixture::writeIndex(const std::vector<IndexEntry>& entries) {
-  IndexFile index(state.indexName);
+  IndexFile index(database.indexName());
   double position = 1;
   for (const IndexEntry& entry : entries) index.write(position++, encodeIndexEntry(entry));
   index.close();
 }
 
-inline Selection SelectionFixture::select(std::string_view label) {
-  state.pickLabel = label;
-  return selectIndividual(state);
+inline Selection SelectionFixture::select(std::string_view title) {
+  const SelectionResult result = selectIndividual(session, database, title);
+  chosenRin = result.rin;
+  return result.outcome;
 }
 
 inline std::string readWholeFile(const std::filesystem::path& path) {

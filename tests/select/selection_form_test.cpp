@@ -46,7 +46,7 @@ TEST_F(SelectionForm, ARinThatReadsAsZeroIsErasedWithTenBlanksAndAskedAgain) {
   bench.writeDatabase();
   bench.console.line("0").line("x234567890123").line("2").keys("Y");
   EXPECT_EQ(bench.select("Descendant"), Selection::Chosen);
-  EXPECT_EQ(bench.state.currentRin, 2);
+  EXPECT_EQ(bench.chosenRin, 2);
   ASSERT_EQ(bench.console.waits(), 4u);
   EXPECT_TRUE(screenMatches(bench.console.screenAtWait(2), R"(
                              {Descendant}|
@@ -69,7 +69,7 @@ TEST_F(SelectionForm, AnEmptySurnameIsAskedAgainAtItsField) {
   bench.writeDatabase();
   bench.console.line("").line("").line("Jones").line("").keys("Y");
   EXPECT_EQ(bench.select("Ancestor"), Selection::Chosen);
-  EXPECT_EQ(bench.state.currentRin, 2);
+  EXPECT_EQ(bench.chosenRin, 2);
   ASSERT_GE(bench.console.waits(), 3u);
   EXPECT_TRUE(screenMatches(bench.console.screenAtWait(3), R"(
                              {Ancestor}|
@@ -84,7 +84,7 @@ TEST_F(SelectionForm, ARinAtTheHighestRinIsShownForConfirmation) {
   bench.writeDatabase();
   bench.console.line("3").keys("\rxY");  // Enter and other keys are ignored
   EXPECT_EQ(bench.select("Ancestor"), Selection::Chosen);
-  EXPECT_EQ(bench.state.currentRin, 3);
+  EXPECT_EQ(bench.chosenRin, 3);
   EXPECT_SCREEN(bench.console, R"(
 |
 |
@@ -160,7 +160,7 @@ TEST_F(SelectionForm, ARinWithAFractionIsTakenAsTheRinOfTheRecordItReads) {
   bench.writeDatabase();
   bench.console.line("2.5").keys("Y");
   EXPECT_EQ(bench.select("Ancestor"), Selection::Chosen);
-  EXPECT_EQ(bench.state.currentRin, 2);
+  EXPECT_EQ(bench.chosenRin, 2);
   EXPECT_EQ(bench.console.screen().cell(4, 15).ch, '2');
 }
 
@@ -168,7 +168,7 @@ TEST_F(SelectionForm, NForATypedRinGoesStraightToTheSearchAgainPrompt) {
   bench.writeDatabase();
   bench.console.line("2").keys("N").keys("S").line("3").keys("Y");
   EXPECT_EQ(bench.select("Descendant"), Selection::Chosen);
-  EXPECT_EQ(bench.state.currentRin, 3);
+  EXPECT_EQ(bench.chosenRin, 3);
   ASSERT_EQ(bench.console.waits(), 5u);
   EXPECT_TRUE(screenMatches(bench.console.screenAtWait(3), R"(
 |
@@ -201,8 +201,8 @@ TEST_F(SelectionForm, QAtTheSearchAgainPromptQuitsWithTheDataChannelsClosed) {
   bench.writeDatabase();
   bench.console.line("2").keys("nq");
   EXPECT_EQ(bench.select("Ancestor"), Selection::Quit);
-  EXPECT_FALSE(bench.state.channels.individuals.has_value());
-  EXPECT_FALSE(bench.state.channels.names.has_value());
+  EXPECT_FALSE(bench.database.isOpen(DataFile::Individuals));
+  EXPECT_FALSE(bench.database.isOpen(DataFile::Names));
   EXPECT_EQ(bench.console.pending(), 0u);
 }
 

@@ -83,7 +83,7 @@ int Scenario::run() {
   writePaf();
   int status = -1;
   try {
-    status = runProgram(state);
+    status = runProgram(parts);
   } catch (const EndOfInput&) {
     return -1;  // the console has reported it with the screen
   }
@@ -93,6 +93,11 @@ int Scenario::run() {
                   << renderScreen(console.screen());
   }
   return status;
+}
+
+void Scenario::useDataFolder() {
+  database.useDataPath(dataPath());
+  database.useIndexOfDataPath();
 }
 
 ScriptedConsole& Scenario::answersForNewIndex(std::string_view baseRin,

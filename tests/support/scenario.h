@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/program_state.h"
+#include "control/program_parts.h"
 #include "index/index_entry.h"
 #include "platform/screen.h"
 #include "support/paf_builder.h"
@@ -40,7 +40,7 @@ class WatchedConsole : public ScriptedConsole {
 };
 
 // One test's world: a fresh data folder, removed afterwards, a database to write
-// into it, the scripted console, the recording printer and the program's state.
+// into it, the scripted console, the recording printer and the program's parts.
 class Scenario {
  public:
   Scenario();
@@ -57,13 +57,19 @@ class Scenario {
   bool writtenAlready = false;
   WatchedConsole console;
   RecordingPrinter printer;
-  ProgramState state{console, printer};
+  ProgramParts parts{console, printer};
+  Session& session = parts.session;
+  Database& database = parts.database;
+  ChartOutput& output = parts.output;
 
   // Writes the database (unless written already) and runs the program. Returns its
   // exit status, or -1 when the script ran out (the test has failed then). A script
   // that is not used up fails the test too.
   int run();
   void writePaf();
+  // Points the database at the folder and its index, as the path and index
+  // questions do, for a test that runs a part of the program alone.
+  void useDataFolder();
 
   // Scripts the way to the main menu through a new index, for a folder without one:
   // the data path, the base RIN and the number of generations.

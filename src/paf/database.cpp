@@ -1,0 +1,85 @@
+#include "paf/database.h"
+
+#include "paf/paf_records.h"
+#include "platform/failure.h"
+
+namespace kelbra {
+
+DataFileNames dataFileNamesIn(std::string_view dataPath) {
+  const std::string path(dataPath);
+  return {path + "indiv2.dat", path + "marr2.dat", path + "name2.dat", path + "kelbra.idx"};
+}
+
+void Database::useDataPath(std::string dataPath) {
+  dataPath_ = std::move(dataPath);
+  names_ = dataFileNamesIn(dataPath_);
+}
+
+void Database::clearDataPath() {
+  dataPath_.clear();
+  names_ = {};
+}
+
+void Database::openIndividuals() {
+  individuals_.reset();
+  individuals_.emplace(names_.individuals, IndividualRecord::kLength);
+}
+
+void Database::openMarriages() {
+  marriages_.reset();
+  marriages_.emplace(names_.marriages, MarriageRecord::kLength);
+}
+
+void Database::openNamesFile() {
+  namesFile_.reset();
+  namesFile_.emplace(names_.names, NameRecord::kLength);
+}
+
+void Database::openIndex() {
+  closeIndex();
+  index_.emplace(indexName_);
+}
+
+const PafFile& Database::openFile(const std::optional<PafFile>& file) {
+  if (!file) throw Failure(kChannelNotOpen);
+  return *file;
+}
+
+IndexFile& Database::index() {
+  if (!index_) throw Failure(kChannelNotOpen);
+  return *index_;
+}
+
+bool Database::isOpen(DataFile file) const {
+  switch (file) {
+    case DataFile::Individuals:
+      return individuals_.has_value();
+    case DataFile::Marriages:
+      return marriages_.has_value();
+    case DataFile::Names:
+      return namesFile_.has_value();
+    case DataFile::Index:
+      return index_.has_value();
+  }
+  return false;
+}
+
+void Database::closeIndex() {
+  if (!index_) return;
+  IndexFile file = std::move(*index_);
+  index_.reset();
+  file.close();
+}
+
+void Database::closeAll() {
+  individuals_.reset();
+  marriages_.reset();
+  namesFile_.reset();
+  closeIndex();
+}
+
+void Database::flushIndex() {
+  if (index_) index_->flush();
+}
+
+}  // namespace kelbra

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/record_file.h"
+
+namespace kelbra {
+
+// The names of the database's files in one data folder.
+struct DataFileNames {
+  std::string individuals;  // INDIV2.DAT
+  std::string marriages;    // MARR2.DAT
+  std::string names;        // NAME2.DAT, the name pieces
+  std::string index;        // the descent index
+};
+
+// Every file name of a data path (one that ends in its folder separator).
+DataFileNames dataFileNamesIn(std::string_view dataPath);
+
+enum class DataFile { Individuals, Marriages, Names, Index };
+
+// The PAF database of the data folder the user named and its descent index: the
+// file names, formed from the data path, and the files while they are open. A
+// file asked for while it is closed fails as not open (kChannelNotOpen).
+class Database {
+ public:
+  // The data path always ends in "\" or "/"; the file names are formed from it.
+  void useDataPath(std::string dataPath);
+  void clearDataPath();
+  const std::string& dataPath() const { return dataPath_; }
+  // A file of the data folder by its DOS name, such as a chart's text file.
+  std::string pathOf(std::string_view dosName) const { return dataPath_ + std::string(dosName); }
+  const DataFileNames& fileNames() const { return names_; }
+
+  // The index of the data path in force becomes the one the program uses, until
+  // the next index question: a later run that finds no data still erases it.
+  void useIndexOfDataPath() { indexName_ = names_.index; }
+  // Empty until the first index question of the execution.
+  const std::string& indexName() const { return indexName_; }
+
+  // Each opens its file afresh, read-only, closing it first when it is open.
+  void openIndividuals();
+  void openMarriages();
+  void openNamesFile();
+  // Opens the index in use for reading and writing, creating it when it is missing.
+  void openIndex();
+
+  const PafFile& individuals() const { return openFile(individuals_); }
+  const PafFile& marriages() const { return openFile(marriages_); }
+  const PafFile& namesFile() const { return openFile(namesFile_); }
+  IndexFile& index();
+  bool isOpen(DataFile file) const;
+
+  void closeIndividuals() { individuals_.reset(); }
+  // What the index file holds reaches the disk; a disk that refuses it fails here.
+  void closeIndex();
+  // Closes the PAF files and the index.
+  void closeAll();
+  // Writes what the index buffers hold, when it is open.
+  void flushIndex();
+
+ private:
+  static const PafFile& openFile(const std::optional<PafFile>& file);
+
+  std::string dataPath_;
+  DataFileNames names_;
+  std::string indexName_;
+  std::optional<PafFile> individuals_;
+  std::optional<PafFile> marriages_;
+  std::optional<PafFile> namesFile_;
+  std::optional<IndexFile> index_;
+};
+
+}  // namespace kelbra
