@@ -2,7 +2,7 @@
 # Installs the Debian packages kelbra needs to build and test, when any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux)
+packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev libicu-dev tmux)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

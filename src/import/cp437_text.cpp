@@ -1,0 +1,107 @@
+#include "import/cp437_text.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+
+namespace kelbra::import {
+
+namespace {
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isControl(char32_t c) {
+  return c < 0x20 || c == 0x7F;
+}
+
+// The byte of a character code page 437 shows as itself; 0 when there is none.
+// The control glyphs of code page 437 do not count: a database byte below 32
+// would be a control code in every chart file.
+std::uint8_t printableCp437(char32_t c) {
+  if (c < 0x80) return isControl(c) ? 0 : static_cast<std::uint8_t>(c);
+  const std::uint8_t byte = unicodeToCp437(c);
+  return byte >= 0x80 ? byte : 0;
+}
+
+class Cp437Mapper {
+ public:
+  explicit Cp437Mapper(Losses& losses) : losses_(losses) {
+    UErrorCode status = U_ZERO_ERROR;
+    composer_ = icu::Normalizer2::getNFCInstance(status);
+    decomposer_ = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) composer_ = decomposer_ = nullptr;
+  }
+
+  std::string map(std::string_view utf8) {
+    const icu::UnicodeString composed = compose(icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
+    std::string text;
+    for (int32_t i = 0; i < composed.length(); i = composed.moveIndex32(i, 1)) {
+      append(text, composed.char32At(i));
+    }
+    return text;
+  }
+
+ private:
+  icu::UnicodeString compose(const icu::UnicodeString& text) const {
+    if (composer_ == nullptr) return text;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString composed = composer_->normalize(text, status);
+    return U_SUCCESS(status) ? composed : text;
+  }
+
+  void append(std::string& text, char32_t c) {
+    if (isControl(c) || c == 0xA0 || u_isUWhiteSpace(c)) {
+      text += ' ';
+    } else if (const std::uint8_t byte = printableCp437(c)) {
+      text += static_cast<char>(byte);
+    } else if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+      // zero-width joiners, byte order marks: nothing to show
+    } else if (u_charType(c) == U_NON_SPACING_MARK) {
+      losses_.add(Loss::UnaccentedCharacters);  // an accent no letter takes here
+    } else if (const std::uint8_t letter = unaccentedLetter(c)) {
+      text += static_cast<char>(letter);
+      losses_.add(Loss::UnaccentedCharacters);
+    } else {
+      text += '?';
+      losses_.add(Loss::UnknownCharacters);
+    }
+  }
+
+  // The first character of the decomposition, when it is a letter code page 437 has.
+  std::uint8_t unaccentedLetter(char32_t c) const {
+    if (decomposer_ == nullptr) return 0;
+    icu::UnicodeString decomposition;
+    if (!decomposer_->getDecomposition(static_cast<UChar32>(c), decomposition)) return 0;
+    if (decomposition.isEmpty()) return 0;
+    const UChar32 base = decomposition.char32At(0);
+    if (!u_isalpha(base)) return 0;
+    return printableCp437(static_cast<char32_t>(base));
+  }
+
+  Losses& losses_;
+  const icu::Normalizer2* composer_ = nullptr;
+  const icu::Normalizer2* decomposer_ = nullptr;
+};
+
+}  // namespace
+
+std::string toCp437(std::string_view utf8, Losses& losses) {
+  if (isAscii(utf8)) {
+    std::string text(utf8);
+    for (char& c : text) {
+      if (isControl(static_cast<unsigned char>(c))) c = ' ';
+    }
+    return text;
+  }
+  return Cp437Mapper(losses).map(utf8);
+}
+
+}  // namespace kelbra::import

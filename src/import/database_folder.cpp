@@ -1,0 +1,187 @@
+#include "import/database_folder.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <random>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "platform/failure.h"
+#include "platform/file_handle.h"
+
+namespace kelbra::import {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 3> kDatabaseNames = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"};
+constexpr std::string_view kIndexName = "KELBRA.IDX";
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string reasonOf(int failureCode) {
+  switch (failureCode) {
+    case kDiskFull:
+      return "the disk is full";
+    case kPermissionDenied:
+      return "permission denied";
+    case kFileNotFound:
+      return "no such file";
+    case kPathNotFound:
+      return "no such folder";
+    case kPathAccessError:
+      return "it is a folder";
+    case kBadFileName:
+      return "the name is not valid";
+    default:
+      return "an input/output error";
+  }
+}
+
+// Names in the folder whose upper-case form is one of `wanted`.
+std::vector<std::string> namesMatching(const fs::path& folder,
+                                       std::span<const std::string_view> wanted) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (std::find(wanted.begin(), wanted.end(), upper(name)) != wanted.end()) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string randomSuffix() {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix = ".kelbra-import-";
+  for (int i = 0; i < 8; ++i) suffix += kLetters[random() % kLetters.size()];
+  return suffix;
+}
+
+void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  try {
+    FileHandle file(path, FileHandle::Mode::Truncate);
+    file.writeAt(0, bytes);
+    file.close();
+  } catch (const Failure& failure) {
+    throw ImportError("cannot write " + path.string() + ": " + reasonOf(failure.code));
+  }
+}
+
+// The temporary files beside the final names, removed unless they were renamed.
+class StagedFiles {
+ public:
+  explicit StagedFiles(const fs::path& folder) : folder_(folder), suffix_(randomSuffix()) {}
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+  ~StagedFiles() {
+    std::error_code ignored;
+    for (const fs::path& path : staged_) fs::remove(path, ignored);
+  }
+
+  void stage(std::string_view name, const std::vector<std::uint8_t>& bytes) {
+    const fs::path path = folder_ / (std::string(name) + suffix_);
+    staged_.push_back(path);
+    writeFile(path, bytes);
+  }
+
+  void renameIntoPlace() {
+    for (std::size_t i = 0; i < staged_.size(); ++i) {
+      std::error_code error;
+      fs::rename(staged_[i], folder_ / kDatabaseNames[i], error);
+      if (error) {
+        throw ImportError("cannot put " + std::string(kDatabaseNames[i]) +
+                          " in place: " + error.message());
+      }
+    }
+    staged_.clear();
+  }
+
+ private:
+  fs::path folder_;
+  std::string suffix_;
+  std::vector<fs::path> staged_;
+};
+
+void makeFolder(const fs::path& folder) {
+  std::error_code error;
+  if (fs::is_directory(folder, error)) return;
+  if (fs::exists(folder, error)) throw ImportError(folder.string() + " is not a folder");
+  fs::create_directories(folder, error);
+  if (error)
+    throw ImportError("cannot make the folder " + folder.string() + ": " + error.message());
+}
+
+// What kelbra would find besides the new files: other spellings of their names
+// and a descent index of the data that was there before.
+bool removeLeftovers(const fs::path& folder) {
+  std::error_code ignored;
+  for (const std::string& name : namesMatching(folder, kDatabaseNames)) {
+    if (std::find(kDatabaseNames.begin(), kDatabaseNames.end(), name) == kDatabaseNames.end()) {
+      fs::remove(folder / name, ignored);
+    }
+  }
+  const std::array<std::string_view, 1> index = {kIndexName};
+  bool removed = false;
+  for (const std::string& name : namesMatching(folder, index)) {
+    removed = fs::remove(folder / name, ignored) || removed;
+  }
+  return removed;
+}
+
+}  // namespace
+
+std::vector<std::string> databaseFilesIn(const fs::path& folder) {
+  return namesMatching(folder, kDatabaseNames);
+}
+
+void refuseExistingDatabase(const fs::path& folder) {
+  const std::vector<std::string> existing = databaseFilesIn(folder);
+  if (existing.empty()) return;
+  throw ImportError(folder.string() + " holds a PAF database already (" + existing.front() +
+                    "); --force replaces it");
+}
+
+FolderWritten writeDatabaseFolder(const fs::path& folder, const PafDatabase& database,
+                                  Replace replace) {
+  makeFolder(folder);
+  FolderWritten written;
+  written.replacedDatabase = !databaseFilesIn(folder).empty();
+  if (replace == Replace::No) refuseExistingDatabase(folder);
+  StagedFiles staged(folder);
+  staged.stage(kDatabaseNames[0], database.individualsFile());
+  staged.stage(kDatabaseNames[1], database.marriagesFile());
+  staged.stage(kDatabaseNames[2], database.namesFile());
+  staged.renameIntoPlace();
+  written.removedIndex = removeLeftovers(folder);
+  return written;
+}
+
+std::string readWholeFile(const fs::path& path) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) throw ImportError(path.string() + " is a folder");
+  try {
+    FileHandle file(path, FileHandle::Mode::ReadOnly);
+    std::string bytes;
+    std::vector<std::uint8_t> block(1 << 20);
+    for (std::uint64_t offset = 0;;) {
+      const std::size_t count = file.readAt(offset, block);
+      if (count == 0) break;
+      bytes.append(reinterpret_cast<const char*>(block.data()), count);
+      offset += count;
+    }
+    return bytes;
+  } catch (const Failure& failure) {
+    throw ImportError("cannot read " + path.string() + ": " + reasonOf(failure.code));
+  }
+}
+
+}  // namespace kelbra::import

@@ -1,0 +1,282 @@
+#include "import/gedcom_charset.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <array>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "import/ansel.h"
+#include "platform/cp437.h"
+
+namespace kelbra::import {
+
+namespace {
+
+enum class Charset { Utf8, Utf16Le, Utf16Be, Ansel, Windows1252, Cp437, Ascii };
+
+// Windows-1252 at 0x80 to 0x9F; the rest of its upper half is Latin-1.
+// clang-format off
+constexpr std::array<char32_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+// clang-format on
+
+char32_t windows1252Character(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return kWindows1252High[byte - 0x80];
+  return byte;
+}
+
+// Length of the valid UTF-8 sequence at the start of bytes, 0 when there is none.
+std::size_t utf8Length(std::string_view bytes, char32_t& character) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) {
+    character = lead;
+    return 1;
+  }
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, character = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, character = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, character = lead & 0x07;
+  }
+  if (length == 0 || bytes.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    character = (character << 6) | (next & 0x3F);
+  }
+  const bool overlong = (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
+  const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+  return overlong || surrogate || character > 0x10FFFF ? 0 : length;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+  char32_t ignored = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8Length(bytes.substr(i), ignored);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+// UTF-8 as it is; a byte that begins no valid sequence is read as Windows-1252,
+// the usual reason for such a byte in a file that says it is UTF-8.
+std::string fromUtf8(std::string_view bytes, long& invalidBytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  char32_t character = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = utf8Length(bytes.substr(i), character);
+    if (length == 0) {
+      ++invalidBytes;
+      appendUtf8(text, windows1252Character(static_cast<unsigned char>(bytes[i++])));
+      continue;
+    }
+    text.append(bytes.substr(i, length));
+    i += length;
+  }
+  return text;
+}
+
+std::string fromUtf16(std::string_view bytes, bool littleEndian, long& invalidBytes) {
+  std::string text;
+  text.reserve(bytes.size() / 2);
+  auto unitAt = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return littleEndian ? (b << 8 | a) : (a << 8 | b);
+  };
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char32_t unit = unitAt(i);
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unitAt(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      invalidBytes += 2;
+      text += '?';
+      continue;
+    }
+    appendUtf8(text, unit);
+  }
+  if (i < bytes.size()) ++invalidBytes;
+  return text;
+}
+
+std::string fromWindows1252(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) appendUtf8(text, windows1252Character(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string fromCp437(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    appendUtf8(text, byte < 0x80 ? char32_t{byte} : cp437ToUnicode(byte));
+  }
+  return text;
+}
+
+// Any other character set ICU knows by the header's name for it.
+std::optional<std::string> fromIcuCharset(std::string_view bytes, const std::string& name) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(name.c_str(), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  std::vector<UChar> units(bytes.size() * 2 + 16);
+  const int32_t unitCount =
+      ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()), bytes.data(),
+                    static_cast<int32_t>(bytes.size()), &status);
+  ucnv_close(converter);
+  if (U_FAILURE(status)) return std::nullopt;
+  std::string text(static_cast<std::size_t>(unitCount) * 3 + 4, '\0');
+  int32_t length = 0;
+  u_strToUTF8(text.data(), static_cast<int32_t>(text.size()), &length, units.data(), unitCount,
+              &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+// The CHAR value with case, blanks, hyphens and underscores taken out.
+std::string squeezed(std::string_view name) {
+  std::string key;
+  for (char c : name) {
+    if (c == ' ' || c == '-' || c == '_' || c == '.') continue;
+    key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return key;
+}
+
+std::optional<Charset> knownCharset(std::string_view name) {
+  const std::string key = squeezed(name);
+  if (key == "UTF8" || key == "UNICODE" || key == "UTF16" || key == "UCS2") return Charset::Utf8;
+  if (key == "ANSEL" || key == "ANSIZ3947" || key == "Z3947" || key == "MARC8") {
+    return Charset::Ansel;
+  }
+  for (std::string_view windows : {"ANSI", "WINDOWS", "WINDOWS1252", "CP1252", "WIN1252", "MSANSI",
+                                   "ISO88591", "ISO8859", "LATIN1", "IBMANSI"}) {
+    if (key == windows) return Charset::Windows1252;
+  }
+  for (std::string_view dos :
+       {"IBMPC", "IBM", "CP437", "IBM437", "PC8", "DOS", "MSDOS", "OEM", "IBMDOS", "CODEPAGE437"}) {
+    if (key == dos) return Charset::Cp437;
+  }
+  if (key == "ASCII" || key == "USASCII" || key == "ANSIX341968") return Charset::Ascii;
+  return std::nullopt;
+}
+
+bool startsWith(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
+
+// UTF-16 without a byte order mark: a GEDCOM file begins with the digit 0.
+std::optional<Charset> utf16WithoutMark(std::string_view bytes) {
+  if (bytes.size() < 2) return std::nullopt;
+  if (bytes[0] != 0 && bytes[1] == 0) return Charset::Utf16Le;
+  if (bytes[0] == 0 && bytes[1] != 0) return Charset::Utf16Be;
+  return std::nullopt;
+}
+
+DecodedText decodeAs(Charset charset, std::string_view bytes) {
+  DecodedText decoded;
+  switch (charset) {
+    case Charset::Utf8:
+      decoded.utf8 = fromUtf8(bytes, decoded.invalidBytes);
+      decoded.charset = "UTF-8";
+      break;
+    case Charset::Utf16Le:
+    case Charset::Utf16Be:
+      decoded.utf8 = fromUtf16(bytes, charset == Charset::Utf16Le, decoded.invalidBytes);
+      decoded.charset = charset == Charset::Utf16Le ? "UTF-16LE" : "UTF-16BE";
+      break;
+    case Charset::Ansel:
+      decoded.utf8 = anselToUtf8(bytes, decoded.invalidBytes);
+      decoded.charset = "ANSEL";
+      break;
+    case Charset::Windows1252:
+      decoded.utf8 = fromWindows1252(bytes);
+      decoded.charset = "Windows-1252";
+      break;
+    case Charset::Cp437:
+      decoded.utf8 = fromCp437(bytes);
+      decoded.charset = "code page 437";
+      break;
+    case Charset::Ascii:
+      // Bytes above 127 in a file that says ASCII: UTF-8 when they are, else the
+      // Windows code page most such files were written in.
+      decoded = decodeAs(isValidUtf8(bytes) ? Charset::Utf8 : Charset::Windows1252, bytes);
+      decoded.charset = "ASCII";
+      break;
+  }
+  return decoded;
+}
+
+DecodedText decodeByContent(std::string_view bytes) {
+  return decodeAs(isValidUtf8(bytes) ? Charset::Utf8 : Charset::Ansel, bytes);
+}
+
+}  // namespace
+
+std::string headerCharset(std::string_view bytes) {
+  std::size_t start = 0;
+  bool first = true;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    start = end + 1;
+    const std::size_t level = line.find_first_not_of(" \t");
+    if (level == std::string_view::npos) continue;
+    line.remove_prefix(level);
+    if (!first && line.starts_with('0')) break;  // the header has ended
+    first = false;
+    const std::size_t tag = line.find_first_not_of("0123456789 \t");
+    if (tag == std::string_view::npos || !line.substr(tag).starts_with("CHAR")) continue;
+    std::string_view value = line.substr(tag + 4);
+    if (!value.empty() && value[0] != ' ' && value[0] != '\t') continue;  // a longer tag
+    const std::size_t from = value.find_first_not_of(" \t");
+    if (from == std::string_view::npos) return {};
+    value.remove_prefix(from);
+    return std::string(value.substr(0, value.find_last_not_of(" \t") + 1));
+  }
+  return {};
+}
+
+DecodedText decodeGedcom(std::string_view bytes) {
+  if (startsWith(bytes, "\xEF\xBB\xBF")) return decodeAs(Charset::Utf8, bytes.substr(3));
+  if (startsWith(bytes, "\xFF\xFE")) return decodeAs(Charset::Utf16Le, bytes.substr(2));
+  if (startsWith(bytes, "\xFE\xFF")) return decodeAs(Charset::Utf16Be, bytes.substr(2));
+  if (const auto utf16 = utf16WithoutMark(bytes)) return decodeAs(*utf16, bytes);
+  const std::string declared = headerCharset(bytes);
+  if (declared.empty()) return decodeByContent(bytes);
+  if (const auto known = knownCharset(declared)) return decodeAs(*known, bytes);
+  if (auto text = fromIcuCharset(bytes, declared)) {
+    return DecodedText{std::move(*text), declared, 0};
+  }
+  DecodedText decoded = decodeByContent(bytes);
+  decoded.charset += " (the header's CHAR " + declared + " is not known)";
+  return decoded;
+}
+
+}  // namespace kelbra::import

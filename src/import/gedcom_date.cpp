@@ -1,0 +1,230 @@
+#include "import/gedcom_date.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace kelbra::import {
+
+namespace {
+
+constexpr int kLastYear = 4095;  // the 12 bits of the packed year
+
+using Tokens = std::vector<std::string>;
+
+Tokens upperCaseTokens(std::string_view text) {
+  Tokens tokens;
+  std::string token;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == ',') {
+      if (!token.empty()) tokens.push_back(std::move(token));
+      token.clear();
+    } else {
+      token += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  if (!token.empty()) tokens.push_back(std::move(token));
+  return tokens;
+}
+
+bool isNumber(std::string_view token) {
+  if (token.empty() || token.size() > 9) return false;
+  for (char c : token) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+int numberOf(std::string_view token) {
+  int value = 0;
+  for (char c : token) value = value * 10 + (c - '0');
+  return value;
+}
+
+// 1 to 12 for a month name (the GEDCOM abbreviation or the English name), else 0.
+int monthOf(std::string token) {
+  if (!token.empty() && token.back() == '.') token.pop_back();
+  constexpr std::array<std::string_view, 12> kNames = {
+      "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+      "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  for (std::size_t m = 0; m < kNames.size(); ++m) {
+    const std::string_view name = kNames[m];
+    if (token == name.substr(0, 3) || token == name || (m == 8 && token == "SEPT")) {
+      return static_cast<int>(m) + 1;
+    }
+  }
+  return 0;
+}
+
+enum class Reading { Date, NoDate, OtherCalendar, YearOutOfRange };
+
+struct SimpleDate {
+  PackedDate date;
+  bool dualYearDropped = false;
+};
+
+// The second year of "1710/11" or "1710/1711" as an offset from the first; 0
+// when it cannot be stored.
+int dualYearOffset(int year, std::string_view digits) {
+  if (!isNumber(digits) || digits.size() > 4) return 0;
+  int second = numberOf(digits);
+  if (digits.size() < 4) {
+    int scale = 1;
+    for (std::size_t i = 0; i < digits.size(); ++i) scale *= 10;
+    second += year - year % scale;
+    if (second <= year) second += scale;
+  }
+  const int offset = second - year;
+  return offset >= 1 && offset <= 255 ? offset : 0;
+}
+
+bool isCalendar(std::string_view token, bool& known) {
+  known = token == "@#DGREGORIAN@" || token == "@#DJULIAN@" || token == "GREGORIAN" ||
+          token == "JULIAN";
+  const bool other = token.starts_with("@#D") || token == "HEBREW" || token == "FRENCH_R" ||
+                     token == "@#DFRENCH" || token == "R@";
+  return known || other;
+}
+
+bool isEra(std::string_view token) {
+  return token == "B.C." || token == "BC" || token == "BCE" || token == "B.C.E." ||
+         token == "(B.C.)";
+}
+
+// One date: [calendar] [[day] month] year[/dual] [era].
+Reading readSimpleDate(Tokens tokens, SimpleDate& out) {
+  bool known = false;
+  if (!tokens.empty() && isCalendar(tokens.front(), known)) {
+    if (!known) return Reading::OtherCalendar;
+    tokens.erase(tokens.begin());
+  }
+  if (!tokens.empty() && isEra(tokens.back())) return Reading::YearOutOfRange;
+  if (tokens.empty() || tokens.size() > 3) return Reading::NoDate;
+  std::string yearToken = tokens.back();
+  std::string dual;
+  if (const auto slash = yearToken.find('/'); slash != std::string::npos) {
+    dual = yearToken.substr(slash + 1);
+    yearToken.resize(slash);
+  }
+  if (!isNumber(yearToken)) return Reading::NoDate;
+  PackedDate date;
+  date.qualifier = kExact;
+  date.year = numberOf(yearToken);
+  if (tokens.size() >= 2) {
+    date.month = monthOf(tokens[tokens.size() - 2]);
+    if (date.month == 0) return Reading::NoDate;
+  }
+  if (tokens.size() == 3) {
+    if (!isNumber(tokens[0])) return Reading::NoDate;
+    date.day = numberOf(tokens[0]);
+    if (date.day < 1 || date.day > 31) return Reading::NoDate;
+  }
+  if (date.year < 1 || date.year > kLastYear) return Reading::YearOutOfRange;
+  if (!dual.empty()) {
+    date.offset = dualYearOffset(date.year, dual);
+    out.dualYearDropped = date.offset == 0;
+  }
+  out.date = date;
+  return Reading::Date;
+}
+
+// "@#DFRENCH R@" holds a blank; made one token so that it is seen whole.
+std::string withCalendarsJoined(std::string_view text) {
+  std::string joined(text);
+  for (std::size_t at = joined.find("@#D"); at != std::string::npos;
+       at = joined.find("@#D", at + 3)) {
+    const std::size_t close = joined.find('@', at + 3);
+    if (close == std::string::npos) break;
+    for (std::size_t i = at; i < close; ++i) {
+      if (joined[i] == ' ') joined[i] = '_';
+    }
+  }
+  return joined;
+}
+
+Tokens slice(const Tokens& tokens, std::size_t from, std::size_t to) {
+  return Tokens(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                tokens.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+std::size_t indexOf(const Tokens& tokens, std::string_view word) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i] == word) return i;
+  }
+  return tokens.size();
+}
+
+struct Qualified {
+  int qualifier = kExact;
+  Tokens date;
+  bool range = false;  // a second date was dropped
+};
+
+bool isAboutWord(std::string_view word) {
+  return word == "ABT" || word == "ABT." || word == "ABOUT" || word == "EST" || word == "EST." ||
+         word == "CAL" || word == "CAL." || word == "CA" || word == "CA." || word == "C." ||
+         word == "CIRCA";
+}
+
+Qualified qualifiedDate(const Tokens& tokens) {
+  if (tokens.empty()) return {};
+  const std::string& first = tokens.front();
+  const Tokens rest = slice(tokens, 1, tokens.size());
+  if (isAboutWord(first)) return {kAbout, rest};
+  if (first == "BEF" || first == "BEF." || first == "BEFORE") return {kBefore, rest};
+  if (first == "AFT" || first == "AFT." || first == "AFTER") return {kAfter, rest};
+  if (first == "INT") return {kExact, rest};
+  if (first == "TO") return {kBefore, rest};
+  if (first == "BET" || first == "FROM") {
+    const std::size_t second = indexOf(rest, first == "BET" ? "AND" : "TO");
+    return {kAfter, slice(rest, 0, second), second < rest.size()};
+  }
+  return {kExact, tokens};
+}
+
+void noteReading(Reading reading, Losses& losses) {
+  if (reading == Reading::OtherCalendar) losses.add(Loss::OtherCalendars);
+  if (reading == Reading::YearOutOfRange) losses.add(Loss::YearsOutOfRange);
+  if (reading == Reading::NoDate) losses.add(Loss::UnreadableDates);
+}
+
+}  // namespace
+
+DateReading readGedcomDate(std::string_view text) {
+  DateReading result;
+  std::string_view dateText = text;
+  const std::size_t phrase = text.find('(');
+  if (phrase != std::string_view::npos) dateText = text.substr(0, phrase);
+  const Tokens tokens = upperCaseTokens(withCalendarsJoined(dateText));
+  if (tokens.empty()) {
+    // A phrase alone, or nothing at all.
+    if (phrase != std::string_view::npos) result.losses.add(Loss::UnreadableDates);
+    return result;
+  }
+  const Qualified qualified = qualifiedDate(tokens);
+  SimpleDate simple;
+  const Reading reading = readSimpleDate(qualified.date, simple);
+  if (reading != Reading::Date) {
+    noteReading(reading, result.losses);
+    return result;
+  }
+  simple.date.qualifier = qualified.qualifier;
+  result.date = simple.date;
+  if (qualified.range) result.losses.add(Loss::RangesShortened);
+  if (phrase != std::string_view::npos) result.losses.add(Loss::DatePhrases);
+  if (simple.dualYearDropped) result.losses.add(Loss::DualYearsDropped);
+  return result;
+}
+
+DateBytes encodePackedDate(const PackedDate& date) {
+  const std::uint32_t v = (static_cast<std::uint32_t>(date.year & 0xFFF) << 20) |
+                          (static_cast<std::uint32_t>(date.month & 0x1F) << 15) |
+                          (static_cast<std::uint32_t>(date.day & 0x1F) << 10) |
+                          (static_cast<std::uint32_t>(date.qualifier & 3) << 8) |
+                          static_cast<std::uint32_t>(date.offset & 0xFF);
+  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+}  // namespace kelbra::import

@@ -1,0 +1,136 @@
+#include "import/gedcom_lines.h"
+
+#include <limits>
+#include <optional>
+
+namespace kelbra::import {
+
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isTagCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_';
+}
+
+std::string_view skipBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  return text.substr(i);
+}
+
+// Reads the level; a level too large to count is held at the largest, which
+// nests it under every line before it.
+std::optional<std::size_t> readLevel(std::string_view& text) {
+  std::size_t i = 0, level = 0;
+  constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max() / 16;
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    level = level < kMost ? level * 10 + static_cast<std::size_t>(text[i] - '0') : kMost;
+  }
+  if (i == 0) return std::nullopt;
+  text.remove_prefix(i);
+  return level;
+}
+
+// Parses one line; returns the reason when it is not a GEDCOM line.
+std::optional<std::string> parseLine(std::string_view text, GedcomLine& line) {
+  text = skipBlanks(text);
+  const auto level = readLevel(text);
+  if (!level) return "it does not begin with a level number";
+  line.level = *level;
+  line.levelRead = true;
+  if (text.empty() || !isBlank(text[0])) return "no blank after the level number";
+  text = skipBlanks(text);
+  if (text.starts_with('@')) {
+    const std::size_t close = text.find('@', 1);
+    if (close == std::string_view::npos || close == 1) return "an unclosed cross-reference id";
+    line.xref = text.substr(1, close - 1);
+    text = text.substr(close + 1);
+    if (text.empty() || !isBlank(text[0])) return "no blank after the cross-reference id";
+    text = skipBlanks(text);
+  }
+  std::size_t tagLength = 0;
+  while (tagLength < text.size() && isTagCharacter(text[tagLength])) ++tagLength;
+  if (tagLength == 0) return "no tag";
+  if (tagLength < text.size() && !isBlank(text[tagLength])) return "a tag with a strange character";
+  line.tag = text.substr(0, tagLength);
+  text.remove_prefix(tagLength);
+  // One blank separates tag and value; further blanks belong to the value.
+  if (!text.empty()) text.remove_prefix(1);
+  line.value = text;
+  return std::nullopt;
+}
+
+// Sets each line's `end`: the lines of a structure are those that follow it with
+// a greater level.
+void linkStructures(std::vector<GedcomLine>& lines) {
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    while (!open.empty() && lines[open.back()].level >= lines[i].level) {
+      lines[open.back()].end = i;
+      open.pop_back();
+    }
+    open.push_back(i);
+  }
+  for (std::size_t index : open) lines[index].end = lines.size();
+}
+
+void appendWithoutDoubledAt(std::string& out, std::string_view value) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    out += value[i];
+    if (value[i] == '@' && i + 1 < value.size() && value[i + 1] == '@') ++i;
+  }
+}
+
+}  // namespace
+
+GedcomLines readGedcomLines(std::string_view text) {
+  GedcomLines result;
+  result.lines.reserve(text.size() / 24);
+  std::size_t lineNumber = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view raw = text.substr(start, end - start);
+    ++lineNumber;
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
+      ++start;
+    }
+    if (skipBlanks(raw).empty()) continue;
+    GedcomLine line;
+    line.lineNumber = lineNumber;
+    if (auto reason = parseLine(raw, line)) {
+      result.malformed.push_back({lineNumber, std::move(*reason)});
+      // A line with a level still ends the structures above it and takes the
+      // lines below it away with it, unread.
+      if (!line.levelRead) continue;
+      line.xref = line.tag = line.value = {};
+    }
+    result.lines.push_back(line);
+  }
+  linkStructures(result.lines);
+  return result;
+}
+
+std::string joinedValue(const std::vector<GedcomLine>& lines, std::size_t at) {
+  std::string value;
+  appendWithoutDoubledAt(value, lines[at].value);
+  forEachChild(lines, at, [&](std::size_t child) {
+    if (lines[child].tag == "CONC") {
+      appendWithoutDoubledAt(value, lines[child].value);
+    } else if (lines[child].tag == "CONT") {
+      value += ' ';
+      appendWithoutDoubledAt(value, lines[child].value);
+    }
+  });
+  return value;
+}
+
+}  // namespace kelbra::import

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelbra::import {
+
+// One line of a GEDCOM file: level, optional cross-reference id, tag and value,
+// viewed in the file's text. `end` is the index of the first line after this
+// line's structure (its substructures are the lines between).
+struct GedcomLine {
+  std::size_t level = 0;
+  std::string_view xref;  // without the @ signs; empty when there is none
+  std::string_view tag;
+  std::string_view value;
+  std::size_t lineNumber = 0;  // 1-based, in the file
+  std::size_t end = 0;
+  bool levelRead = false;  // false only while a line that is no GEDCOM line is parsed
+};
+
+// A line that could not be read, skipped.
+struct MalformedLine {
+  std::size_t lineNumber = 0;
+  std::string reason;
+};
+
+struct GedcomLines {
+  std::vector<GedcomLine> lines;
+  std::vector<MalformedLine> malformed;
+};
+
+// Splits UTF-8 text into GEDCOM lines. Lines may end in LF, CR LF or CR alone,
+// may begin with blanks, and may be of any length and level; empty lines are
+// passed over, lines that are not GEDCOM lines are listed in `malformed`.
+GedcomLines readGedcomLines(std::string_view text);
+
+// The index of each direct substructure of lines[parent], in order.
+template <typename Visit>
+void forEachChild(const std::vector<GedcomLine>& lines, std::size_t parent, Visit visit) {
+  for (std::size_t child = parent + 1; child < lines[parent].end; child = lines[child].end) {
+    visit(child);
+  }
+}
+
+// The value of lines[at] with its CONC and CONT lines joined on (CONT begins a new
+// line, written here as a blank); a value of "@@" pairs reads as one "@".
+std::string joinedValue(const std::vector<GedcomLine>& lines, std::size_t at);
+
+}  // namespace kelbra::import

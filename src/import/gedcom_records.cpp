@@ -1,0 +1,139 @@
+#include "import/gedcom_records.h"
+
+namespace kelbra::import {
+
+namespace {
+
+using Lines = std::vector<GedcomLine>;
+
+bool isCustom(const GedcomLine& line) {
+  return line.tag.starts_with('_');
+}
+
+void countCustom(const Lines& lines, std::size_t at, Losses& losses) {
+  if (isCustom(lines[at])) losses.add(Loss::CustomStructures);
+}
+
+// The pointer of a line, "@I1@"; GEDCOM 7's @VOID@ points to nothing.
+Reference referenceOf(const GedcomLine& line) {
+  std::string_view value = line.value;
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  if (value.size() >= 3 && value.front() == '@' && value.back() == '@') {
+    value = value.substr(1, value.size() - 2);
+  }
+  if (value == "VOID") value = {};
+  return {value, line.lineNumber};
+}
+
+GedcomEvent readEvent(const Lines& lines, std::size_t at, Losses& losses) {
+  GedcomEvent event;
+  forEachChild(lines, at, [&](std::size_t child) {
+    const GedcomLine& line = lines[child];
+    if (line.tag == "DATE" && event.date.empty()) {
+      event.date = joinedValue(lines, child);
+    } else if (line.tag == "PLAC" && event.place.empty()) {
+      event.place = joinedValue(lines, child);
+    } else {
+      countCustom(lines, child, losses);
+    }
+  });
+  event.present = !event.date.empty() || !event.place.empty();
+  return event;
+}
+
+// The first event of its kind that has a date or a place.
+void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event, Losses& losses) {
+  if (event.present) return;
+  event = readEvent(lines, at, losses);
+}
+
+void readName(const Lines& lines, std::size_t at, GedcomPerson& person, Losses& losses) {
+  person.name = joinedValue(lines, at);
+  forEachChild(lines, at, [&](std::size_t child) {
+    if (lines[child].tag == "SURN") {
+      person.surn = joinedValue(lines, child);
+    } else if (lines[child].tag == "GIVN") {
+      person.givn = joinedValue(lines, child);
+    } else {
+      countCustom(lines, child, losses);
+    }
+  });
+}
+
+char sexOf(std::string_view value) {
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  if (value.empty()) return ' ';
+  if (value[0] == 'M' || value[0] == 'm') return 'M';
+  if (value[0] == 'F' || value[0] == 'f') return 'F';
+  return ' ';
+}
+
+GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
+  GedcomPerson person;
+  person.xref = lines[at].xref;
+  person.lineNumber = lines[at].lineNumber;
+  bool named = false;
+  forEachChild(lines, at, [&](std::size_t child) {
+    const std::string_view tag = lines[child].tag;
+    if (tag == "NAME" && !named) {
+      readName(lines, child, person, losses);
+      named = true;
+    } else if (tag == "SEX") {
+      person.sex = sexOf(lines[child].value);
+    } else if (tag == "BIRT") {
+      takeEvent(lines, child, person.birth, losses);
+    } else if (tag == "CHR") {
+      takeEvent(lines, child, person.christening, losses);
+    } else if (tag == "DEAT") {
+      takeEvent(lines, child, person.death, losses);
+    } else if (tag == "FAMC") {
+      person.parentFamilies.push_back(referenceOf(lines[child]));
+    } else if (tag == "FAMS") {
+      person.ownFamilies.push_back(referenceOf(lines[child]));
+    } else {
+      countCustom(lines, child, losses);
+    }
+  });
+  return person;
+}
+
+GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
+  GedcomFamily family;
+  family.xref = lines[at].xref;
+  family.lineNumber = lines[at].lineNumber;
+  forEachChild(lines, at, [&](std::size_t child) {
+    const std::string_view tag = lines[child].tag;
+    if (tag == "HUSB" && family.husband.lineNumber == 0) {
+      family.husband = referenceOf(lines[child]);
+    } else if (tag == "WIFE" && family.wife.lineNumber == 0) {
+      family.wife = referenceOf(lines[child]);
+    } else if (tag == "CHIL") {
+      family.children.push_back(referenceOf(lines[child]));
+    } else if (tag == "MARR") {
+      takeEvent(lines, child, family.marriage, losses);
+    } else {
+      countCustom(lines, child, losses);
+    }
+  });
+  return family;
+}
+
+}  // namespace
+
+GedcomRecords readGedcomRecords(const Lines& lines, Losses& losses) {
+  GedcomRecords records;
+  for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
+    const std::string_view tag = lines[at].tag;
+    if (tag == "INDI") {
+      records.persons.push_back(readPerson(lines, at, losses));
+    } else if (tag == "FAM") {
+      records.families.push_back(readFamily(lines, at, losses));
+    } else {
+      countCustom(lines, at, losses);
+    }
+  }
+  return records;
+}
+
+}  // namespace kelbra::import

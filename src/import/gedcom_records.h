@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/gedcom_lines.h"
+#include "import/import_losses.h"
+
+namespace kelbra::import {
+
+// A pointer to another record, as written, with the line it stands on.
+struct Reference {
+  std::string_view xref;
+  std::size_t lineNumber = 0;
+};
+
+struct GedcomEvent {
+  bool present = false;
+  std::string date;   // UTF-8, CONC and CONT joined
+  std::string place;  // UTF-8, CONC and CONT joined
+};
+
+struct GedcomPerson {
+  std::string_view xref;
+  std::size_t lineNumber = 0;
+  std::string name, surn, givn;  // the first NAME and its SURN and GIVN
+  char sex = ' ';                // 'M', 'F', or ' ' for neither
+  GedcomEvent birth, christening, death;
+  std::vector<Reference> parentFamilies;  // FAMC
+  std::vector<Reference> ownFamilies;     // FAMS
+};
+
+struct GedcomFamily {
+  std::string_view xref;
+  std::size_t lineNumber = 0;
+  Reference husband, wife;
+  std::vector<Reference> children;
+  GedcomEvent marriage;
+};
+
+// The lineage-linked records of a GEDCOM file: every INDI and FAM in file order.
+// Views point into the file's text, which must outlive them.
+struct GedcomRecords {
+  std::vector<GedcomPerson> persons;
+  std::vector<GedcomFamily> families;
+};
+
+// Reads the INDI and FAM records from the lines. Records of other kinds, and
+// substructures that the database has no place for (custom _TAG ones among them),
+// are passed over whole.
+GedcomRecords readGedcomRecords(const std::vector<GedcomLine>& lines, Losses& losses);
+
+}  // namespace kelbra::import

@@ -1,0 +1,64 @@
+#include "import/import_losses.h"
+
+#include <algorithm>
+
+namespace kelbra::import {
+
+std::string_view lossText(Loss loss) {
+  switch (loss) {
+    case Loss::InvalidBytes:
+      return "bytes not valid in the file's character set, read as Windows-1252 or \"?\"";
+    case Loss::UnaccentedCharacters:
+      return "characters written without their accent (code page 437 lacks them)";
+    case Loss::UnknownCharacters:
+      return "characters written as \"?\" (code page 437 lacks them)";
+    case Loss::MalformedLines:
+      return "lines that are not GEDCOM lines, skipped";
+    case Loss::CustomStructures:
+      return "custom (_TAG) structures, skipped";
+    case Loss::BrokenReferences:
+      return "references to a record that does not exist, left out";
+    case Loss::FurtherMarriages:
+      return "further own families of a person (the database keeps the first)";
+    case Loss::FurtherParents:
+      return "further parent families of a person (the database keeps the first)";
+    case Loss::OtherCalendars:
+      return "dates in a calendar other than Gregorian or Julian, left out";
+    case Loss::UnreadableDates:
+      return "dates that could not be read, left out";
+    case Loss::YearsOutOfRange:
+      return "dates with a year outside 1 to 4095, left out";
+    case Loss::RangesShortened:
+      return "date ranges and periods kept as \"after\" their first date";
+    case Loss::DatePhrases:
+      return "date phrases left out (the date is kept)";
+    case Loss::DualYearsDropped:
+      return "dual years that cannot be stored, kept as the first year";
+    case Loss::GivenNamesBeyondSecond:
+      return "given names beyond the second, left out";
+    case Loss::NameSuffixes:
+      return "name texts after the surname (suffixes), left out";
+    case Loss::CaseUnifiedNames:
+      return "first given names written in the letter case of an earlier one (for the name "
+             "search)";
+    case Loss::PiecesCut:
+      return "names and places cut to 17 characters";
+    case Loss::PlaceLevelsBeyondThird:
+      return "place levels beyond the third, left out";
+    case Loss::NumericPieces:
+      return "name pieces that begin with a number, which the charts show empty";
+    case Loss::ChristeningPlaces:
+      return "christening places, left out (the database keeps the christening date)";
+  }
+  return "";
+}
+
+bool Losses::any() const {
+  return std::any_of(counts_.begin(), counts_.end(), [](long n) { return n != 0; });
+}
+
+void Losses::merge(const Losses& other) {
+  for (std::size_t i = 0; i < kLossKinds; ++i) counts_[i] += other.counts_[i];
+}
+
+}  // namespace kelbra::import

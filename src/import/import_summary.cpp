@@ -1,0 +1,81 @@
+#include "import/import_summary.h"
+
+#include <string_view>
+
+#include "import/thousands.h"
+#include "paf/name_pieces.h"
+#include "platform/cp437.h"
+
+namespace kelbra::import {
+
+namespace {
+
+std::string counted(long number, std::string_view one, std::string_view many) {
+  return withThousands(number) + " " + std::string(number == 1 ? one : many);
+}
+
+std::string_view pieceOf(const PafDatabase& database, int number) {
+  if (number < NamePieceTable::kFirstNumber || number > database.names.highestNumber()) return {};
+  return pieceFromText(database.names.piece(number));
+}
+
+}  // namespace
+
+std::string personName(const PafDatabase& database, int rin) {
+  const IndividualRecord& record = database.individuals[rin - 1];
+  const GivenNameFragments fragments = givenNameFragments(
+      pieceOf(database, record.firstGivenName()), pieceOf(database, record.secondGivenName()));
+  std::string name = naturalName(chartSurname(pieceOf(database, record.surname())), fragments);
+  // The blanks kept for missing given names mean nothing here.
+  std::string tidy;
+  for (char c : name) {
+    if (c != ' ' || (!tidy.empty() && tidy.back() != ' ')) tidy += c;
+  }
+  return cp437ToUtf8(tidy);
+}
+
+void printSummary(std::ostream& out, const ImportResult& result, const std::string& folder,
+                  const FolderWritten& written) {
+  const PafDatabase& database = result.database;
+  out << "Read as " << result.charset << ".\n";
+  out << "Wrote " << counted(static_cast<long>(database.individuals.size()), "person", "persons")
+      << ", " << counted(static_cast<long>(database.marriages.size()), "marriage", "marriages")
+      << " and " << counted(static_cast<long>(database.names.size()), "name piece", "name pieces")
+      << " to " << folder << (written.replacedDatabase ? ", replacing the database there" : "")
+      << ".\n";
+  if (written.removedIndex) out << "Removed the descent index kelbra.idx of the old data.\n";
+  if (result.deepest.rin != 0) {
+    out << "Deepest ancestry: RIN " << result.deepest.rin << ", "
+        << personName(database, result.deepest.rin) << ", "
+        << counted(result.deepest.generations, "generation", "generations")
+        << " with the person.\n";
+  }
+  if (!result.losses.any()) {
+    out << "Nothing was lost.\n";
+    return;
+  }
+  out << "Not kept as written:\n";
+  for (std::size_t kind = 0; kind < kLossKinds; ++kind) {
+    const Loss loss = static_cast<Loss>(kind);
+    if (const long count = result.losses.count(loss)) {
+      out << "  " << withThousands(count) << " " << lossText(loss) << "\n";
+    }
+  }
+}
+
+void printWarnings(std::ostream& out, const std::string& file, const ImportResult& result,
+                   std::size_t most) {
+  const auto& warnings = result.warnings;
+  for (std::size_t i = 0; i < warnings.size() && i < most; ++i) {
+    out << "kelbra-import: " << file;
+    if (warnings[i].lineNumber != 0) out << ":" << warnings[i].lineNumber;
+    out << ": " << warnings[i].text << "\n";
+  }
+  if (warnings.size() > most) {
+    out << "kelbra-import: "
+        << counted(static_cast<long>(warnings.size() - most), "more warning", "more warnings")
+        << " not shown\n";
+  }
+}
+
+}  // namespace kelbra::import

@@ -1,0 +1,117 @@
+// kelbra-import: a GEDCOM file in, a PAF 2 database that kelbra charts out.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/database_folder.h"
+#include "import/gedcom_import.h"
+#include "import/import_summary.h"
+
+namespace {
+
+constexpr int kFailedStatus = 1;
+constexpr int kUsageStatus = 2;
+constexpr std::size_t kWarningsShown = 100;
+
+constexpr std::string_view kHelp = R"(Usage: kelbra-import [--force] FILE.ged FOLDER
+       kelbra-import --help | --version
+
+Turns a GEDCOM file (5.5, 5.5.1 or 7) into a PAF 2 database that kelbra charts:
+writes INDIV2.DAT, MARR2.DAT and NAME2.DAT into FOLDER, which is made when
+missing. Then start kelbra and type FOLDER at the data path question.
+
+  --force    replace a database that FOLDER holds already
+  --help     show this help and end
+  --version  show the version and end
+
+At the end it tells what it wrote, the person with the deepest ancestry (the
+RIN to chart), and what of the file the database could not keep as written.
+Exit status: 0 written, 1 nothing written (the reason is given), 2 bad usage.
+)";
+
+struct Options {
+  std::vector<std::string> files;
+  bool force = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (optionsEnded || !argument.starts_with("-") || argument == "-") {
+      options.files.emplace_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--force") {
+      options.force = true;
+    } else if (argument == "--help") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else {
+      throw UsageError{"unknown option '" + std::string(argument) + "'"};
+    }
+  }
+  if (!options.help && !options.version && options.files.size() != 2) {
+    throw UsageError{options.files.size() < 2 ? "give a GEDCOM file and a folder"
+                                              : "give only a GEDCOM file and a folder"};
+  }
+  return options;
+}
+
+int runImport(const Options& options) {
+  using namespace kelbra::import;
+  const std::string& file = options.files[0];
+  const std::string& folder = options.files[1];
+  const Replace replace = options.force ? Replace::Yes : Replace::No;
+  try {
+    // Told at once, before the file is read and its warnings are shown.
+    if (replace == Replace::No) refuseExistingDatabase(folder);
+    const ImportResult result = importGedcom(readWholeFile(file));
+    printWarnings(std::cerr, file, result, kWarningsShown);
+    const FolderWritten written = writeDatabaseFolder(folder, result.database, replace);
+    printSummary(std::cout, result, folder, written);
+    return 0;
+  } catch (const ImportError& error) {
+    std::cerr << "kelbra-import: " << file;
+    if (error.lineNumber != 0) std::cerr << ":" << error.lineNumber;
+    std::cerr << ": " << error.what() << "\nNothing was written.\n";
+    return kFailedStatus;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  try {
+    options = parseOptions(argc, argv);
+  } catch (const UsageError& error) {
+    std::cerr << "kelbra-import: " << error.message << "\nTry 'kelbra-import --help'.\n";
+    return kUsageStatus;
+  }
+  if (options.help) {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "kelbra-import " KELBRA_VERSION "\n";
+    return 0;
+  }
+  try {
+    return runImport(options);
+  } catch (const std::exception& error) {
+    std::cerr << "kelbra-import: unexpected failure: " << error.what()
+              << "\nNothing was written.\n";
+  }
+  return kFailedStatus;
+}

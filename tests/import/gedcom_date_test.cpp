@@ -1,0 +1,119 @@
+#include "import/gedcom_date.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "imported_database.h"
+#include "paf/packed_date.h"
+
+namespace kelbra::import {
+namespace {
+
+using testing::gedcomOf;
+using testing::ImportedDatabase;
+
+struct Fields {
+  int qualifier, day, month, year, offset;
+};
+
+std::optional<Fields> fieldsOf(std::string_view text) {
+  const DateReading reading = readGedcomDate(text);
+  if (!reading.date) return std::nullopt;
+  const PackedDate stored = decodePackedDate(encodePackedDate(*reading.date));
+  return Fields{stored.qualifier, stored.day, stored.month, stored.year, stored.offset};
+}
+
+TEST(GedcomDate, ReadsEveryFormIntoThePackedFields) {
+  const struct {
+    const char* text;
+    Fields expected;
+  } cases[] = {
+      {"12 MAR 1850", {kExact, 12, 3, 1850, 0}},
+      {"MAR 1850", {kExact, 0, 3, 1850, 0}},
+      {"1850", {kExact, 0, 0, 1850, 0}},
+      {"  12   mar 1850 ", {kExact, 12, 3, 1850, 0}},
+      {"ABT 1850", {kAbout, 0, 0, 1850, 0}},
+      {"EST 3 JUN 1850", {kAbout, 3, 6, 1850, 0}},
+      {"CAL JUL 1850", {kAbout, 0, 7, 1850, 0}},
+      {"BEF 1 JAN 1900", {kBefore, 1, 1, 1900, 0}},
+      {"AFT DEC 1800", {kAfter, 0, 12, 1800, 0}},
+      {"BET 1840 AND 1845", {kAfter, 0, 0, 1840, 0}},
+      {"FROM 5 MAY 1801 TO 1810", {kAfter, 5, 5, 1801, 0}},
+      {"FROM 1801", {kAfter, 0, 0, 1801, 0}},
+      {"TO 1810", {kBefore, 0, 0, 1810, 0}},
+      {"INT 4 APR 1850 (as the parish wrote it)", {kExact, 4, 4, 1850, 0}},
+      {"10 FEB 1710/11", {kExact, 10, 2, 1710, 1}},
+      {"10 FEB 1710/1711", {kExact, 10, 2, 1710, 1}},
+      {"1699/00", {kExact, 0, 0, 1699, 1}},
+      {"@#DGREGORIAN@ 12 MAR 1850", {kExact, 12, 3, 1850, 0}},
+      {"@#DJULIAN@ 1 JAN 1700", {kExact, 1, 1, 1700, 0}},
+      {"JULIAN 1 JAN 1700", {kExact, 1, 1, 1700, 0}},
+      {"BET @#DJULIAN@ 1700 AND 1710", {kAfter, 0, 0, 1700, 0}},
+      {"ABT 2024", {kAbout, 0, 0, 2024, 0}},
+      {"1", {kExact, 0, 0, 1, 0}},
+      {"31 DEC 4095", {kExact, 31, 12, 4095, 0}},
+  };
+  for (const auto& c : cases) {
+    const auto fields = fieldsOf(c.text);
+    ASSERT_TRUE(fields.has_value()) << c.text;
+    EXPECT_EQ(fields->qualifier, c.expected.qualifier) << c.text;
+    EXPECT_EQ(fields->day, c.expected.day) << c.text;
+    EXPECT_EQ(fields->month, c.expected.month) << c.text;
+    EXPECT_EQ(fields->year, c.expected.year) << c.text;
+    EXPECT_EQ(fields->offset, c.expected.offset) << c.text;
+  }
+}
+
+TEST(GedcomDate, CountsWhatItCannotKeep) {
+  const struct {
+    const char* text;
+    bool dateKept;
+    Loss loss;
+  } cases[] = {
+      {"@#DHEBREW@ 1 TSH 5600", false, Loss::OtherCalendars},
+      {"@#DFRENCH R@ 1 VEND 10", false, Loss::OtherCalendars},
+      {"HEBREW 5600", false, Loss::OtherCalendars},
+      {"(in the spring)", false, Loss::UnreadableDates},
+      {"Christmas 1850", false, Loss::UnreadableDates},
+      {"32 MAR 1850", false, Loss::UnreadableDates},
+      {"12 XYZ 1850", false, Loss::UnreadableDates},
+      {"0", false, Loss::YearsOutOfRange},
+      {"5000", false, Loss::YearsOutOfRange},
+      {"44 B.C.", false, Loss::YearsOutOfRange},
+      {"100 BCE", false, Loss::YearsOutOfRange},
+      {"BET 1840 AND 1845", true, Loss::RangesShortened},
+      {"FROM 1801 TO 1810", true, Loss::RangesShortened},
+      {"INT 1850 (about then)", true, Loss::DatePhrases},
+      {"1700/1990", true, Loss::DualYearsDropped},
+  };
+  for (const auto& c : cases) {
+    const DateReading reading = readGedcomDate(c.text);
+    EXPECT_EQ(reading.date.has_value(), c.dateKept) << c.text;
+    EXPECT_EQ(reading.losses.count(c.loss), 1) << c.text;
+  }
+  EXPECT_FALSE(readGedcomDate("12 MAR 1850").losses.any());
+  EXPECT_FALSE(readGedcomDate("").losses.any());
+}
+
+TEST(GedcomDate, DatesPrintAsTheChartsPrintThem) {
+  const ImportedDatabase db(gedcomOf(
+      "0 @I1@ INDI\n1 BIRT\n2 DATE 12 MAR 1850\n1 DEAT\n2 DATE ABT 1890\n"
+      "0 @I2@ INDI\n1 BIRT\n2 DATE BEF MAR 1850\n1 DEAT\n2 DATE 10 FEB 1710/11\n"
+      "0 @I3@ INDI\n1 BIRT\n2 DATE BET 1840 AND 1845\n1 DEAT\n2 DATE (unknown)\n"
+      "0 @I4@ INDI\n1 CHR\n2 DATE 2 JAN 1851\n1 DEAT\n2 DATE 2000\n"));
+  EXPECT_EQ(db.birthText(1), " 12 Mar 1850");
+  EXPECT_EQ(db.deathText(1), " Abt  1890");
+  EXPECT_EQ(db.birthText(2), " Bef  Mar 1850");
+  EXPECT_EQ(db.deathText(2), " 10 Feb 1710/1711");
+  EXPECT_EQ(db.birthText(3), " Aft  1840");
+  EXPECT_EQ(db.deathText(3), "");
+  // The christening date goes into the second date field, not the birth date.
+  EXPECT_EQ(db.birthText(4), "");
+  EXPECT_EQ(formatPafDate(db.person(4).secondDate()), " 2 Jan 1851");
+  // Every year the field holds is stored; which years the charts show is theirs.
+  EXPECT_EQ(decodePackedDate(db.person(4).deathDate()).year, 2000);
+}
+
+}  // namespace
+}  // namespace kelbra::import

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "import/database_folder.h"
+#include "import/gedcom_import.h"
+#include "paf/name_pieces.h"
+#include "paf/packed_date.h"
+#include "paf/paf_records.h"
+#include "platform/record_file.h"
+#include "support/temp_folder.h"
+
+namespace kelbra::import::testing {
+
+// A GEDCOM text imported and written to a fresh folder, then opened as kelbra
+// opens a database, so that every check reads through kelbra's own record code.
+class ImportedDatabase {
+ public:
+  explicit ImportedDatabase(std::string_view gedcom)
+      : result_(importGedcom(gedcom)),
+        written_(writeDatabaseFolder(folder_.path(), result_.database, Replace::No)),
+        individuals_(folder_ / "INDIV2.DAT", IndividualRecord::kLength),
+        marriages_(folder_ / "MARR2.DAT", MarriageRecord::kLength),
+        names_(folder_ / "NAME2.DAT", NameRecord::kLength) {}
+
+  const ImportResult& result() const { return result_; }
+  const Losses& losses() const { return result_.losses; }
+  const kelbra::testing::TempFolder& folder() const { return folder_; }
+  const PafFile& individuals() const { return individuals_; }
+  const PafFile& marriages() const { return marriages_; }
+  const PafFile& names() const { return names_; }
+
+  int persons() const { return static_cast<int>(highestRinOf(individuals_)); }
+  IndividualRecord person(int rin) const { return readIndividual(individuals_, rin + 1.0); }
+  MarriageRecord marriage(int mrin) const { return readMarriage(marriages_, mrin + 1.0); }
+  std::string piece(int nameNumber) const { return std::string(fetchPiece(names_, nameNumber)); }
+
+  std::string surname(int rin) const { return piece(person(rin).surname()); }
+  std::string given1(int rin) const { return piece(person(rin).firstGivenName()); }
+  std::string given2(int rin) const { return piece(person(rin).secondGivenName()); }
+  // "SMITH, John William", as the Ahnentafel chart writes a name.
+  std::string chartName(int rin) const {
+    return invertedName(chartSurname(surname(rin)), givenNameFragments(given1(rin), given2(rin)));
+  }
+  std::string birthText(int rin) const { return formatPafDate(person(rin).birthDate()); }
+  std::string deathText(int rin) const { return formatPafDate(person(rin).deathDate()); }
+  // The three levels joined by "|" (an empty level stays empty).
+  std::string birthPlace(int rin) const {
+    const IndividualRecord record = person(rin);
+    return piece(record.birthPlace(1)) + "|" + piece(record.birthPlace(2)) + "|" +
+           piece(record.birthPlace(3));
+  }
+
+ private:
+  kelbra::testing::TempFolder folder_;
+  ImportResult result_;
+  FolderWritten written_;
+  PafFile individuals_, marriages_, names_;
+};
+
+// A GEDCOM file: the header and the records given, and the trailer.
+inline std::string gedcomOf(std::string_view records, std::string_view charset = "UTF-8") {
+  return "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR " + std::string(charset) + "\n" +
+         std::string(records) + "0 TRLR\n";
+}
+
+}  // namespace kelbra::import::testing
