@@ -6,12 +6,18 @@ namespace {
 
 using Lines = std::vector<GedcomLine>;
 
-bool isCustom(const GedcomLine& line) {
-  return line.tag.starts_with('_');
-}
-
-void countCustom(const Lines& lines, std::size_t at, Losses& losses) {
-  if (isCustom(lines[at])) losses.add(Loss::CustomStructures);
+// Custom structures anywhere in the file; one inside another counts with it.
+long customStructures(const Lines& lines) {
+  long count = 0;
+  for (std::size_t at = 0; at < lines.size();) {
+    if (lines[at].tag.starts_with('_')) {
+      ++count;
+      at = lines[at].end;
+    } else {
+      ++at;
+    }
+  }
+  return count;
 }
 
 // The pointer of a line, "@I1@"; GEDCOM 7's @VOID@ points to nothing.
@@ -26,7 +32,7 @@ Reference referenceOf(const GedcomLine& line) {
   return {value, line.lineNumber};
 }
 
-GedcomEvent readEvent(const Lines& lines, std::size_t at, Losses& losses) {
+GedcomEvent readEvent(const Lines& lines, std::size_t at) {
   GedcomEvent event;
   forEachChild(lines, at, [&](std::size_t child) {
     const GedcomLine& line = lines[child];
@@ -34,8 +40,6 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at, Losses& losses) {
       event.date = joinedValue(lines, child);
     } else if (line.tag == "PLAC" && event.place.empty()) {
       event.place = joinedValue(lines, child);
-    } else {
-      countCustom(lines, child, losses);
     }
   });
   event.present = !event.date.empty() || !event.place.empty();
@@ -43,20 +47,18 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at, Losses& losses) {
 }
 
 // The first event of its kind that has a date or a place.
-void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event, Losses& losses) {
+void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event) {
   if (event.present) return;
-  event = readEvent(lines, at, losses);
+  event = readEvent(lines, at);
 }
 
-void readName(const Lines& lines, std::size_t at, GedcomPerson& person, Losses& losses) {
+void readName(const Lines& lines, std::size_t at, GedcomPerson& person) {
   person.name = joinedValue(lines, at);
   forEachChild(lines, at, [&](std::size_t child) {
     if (lines[child].tag == "SURN") {
       person.surn = joinedValue(lines, child);
     } else if (lines[child].tag == "GIVN") {
       person.givn = joinedValue(lines, child);
-    } else {
-      countCustom(lines, child, losses);
     }
   });
 }
@@ -69,7 +71,7 @@ char sexOf(std::string_view value) {
   return ' ';
 }
 
-GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
+GedcomPerson readPerson(const Lines& lines, std::size_t at) {
   GedcomPerson person;
   person.xref = lines[at].xref;
   person.lineNumber = lines[at].lineNumber;
@@ -77,28 +79,26 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
     if (tag == "NAME" && !named) {
-      readName(lines, child, person, losses);
+      readName(lines, child, person);
       named = true;
     } else if (tag == "SEX") {
       person.sex = sexOf(lines[child].value);
     } else if (tag == "BIRT") {
-      takeEvent(lines, child, person.birth, losses);
+      takeEvent(lines, child, person.birth);
     } else if (tag == "CHR") {
-      takeEvent(lines, child, person.christening, losses);
+      takeEvent(lines, child, person.christening);
     } else if (tag == "DEAT") {
-      takeEvent(lines, child, person.death, losses);
+      takeEvent(lines, child, person.death);
     } else if (tag == "FAMC") {
       person.parentFamilies.push_back(referenceOf(lines[child]));
     } else if (tag == "FAMS") {
       person.ownFamilies.push_back(referenceOf(lines[child]));
-    } else {
-      countCustom(lines, child, losses);
     }
   });
   return person;
 }
 
-GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
+GedcomFamily readFamily(const Lines& lines, std::size_t at) {
   GedcomFamily family;
   family.xref = lines[at].xref;
   family.lineNumber = lines[at].lineNumber;
@@ -111,9 +111,7 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
     } else if (tag == "CHIL") {
       family.children.push_back(referenceOf(lines[child]));
     } else if (tag == "MARR") {
-      takeEvent(lines, child, family.marriage, losses);
-    } else {
-      countCustom(lines, child, losses);
+      takeEvent(lines, child, family.marriage);
     }
   });
   return family;
@@ -123,14 +121,13 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
 
 GedcomRecords readGedcomRecords(const Lines& lines, Losses& losses) {
   GedcomRecords records;
+  losses.add(Loss::CustomStructures, customStructures(lines));
   for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
     const std::string_view tag = lines[at].tag;
     if (tag == "INDI") {
-      records.persons.push_back(readPerson(lines, at, losses));
+      records.persons.push_back(readPerson(lines, at));
     } else if (tag == "FAM") {
-      records.families.push_back(readFamily(lines, at, losses));
-    } else {
-      countCustom(lines, at, losses);
+      records.families.push_back(readFamily(lines, at));
     }
   }
   return records;

@@ -97,11 +97,11 @@ TEST(GedcomDate, CountsWhatItCannotKeep) {
 }
 
 TEST(GedcomDate, DatesPrintAsTheChartsPrintThem) {
-  const ImportedDatabase db(gedcomOf(
-      "0 @I1@ INDI\n1 BIRT\n2 DATE 12 MAR 1850\n1 DEAT\n2 DATE ABT 1890\n"
-      "0 @I2@ INDI\n1 BIRT\n2 DATE BEF MAR 1850\n1 DEAT\n2 DATE 10 FEB 1710/11\n"
-      "0 @I3@ INDI\n1 BIRT\n2 DATE BET 1840 AND 1845\n1 DEAT\n2 DATE (unknown)\n"
-      "0 @I4@ INDI\n1 CHR\n2 DATE 2 JAN 1851\n1 DEAT\n2 DATE 2000\n"));
+  const ImportedDatabase db(
+      gedcomOf("0 @I1@ INDI\n1 BIRT\n2 DATE 12 MAR 1850\n1 DEAT\n2 DATE ABT 1890\n"
+               "0 @I2@ INDI\n1 BIRT\n2 DATE BEF MAR 1850\n1 DEAT\n2 DATE 10 FEB 1710/11\n"
+               "0 @I3@ INDI\n1 BIRT\n2 DATE BET 1840 AND 1845\n1 DEAT\n2 DATE (unknown)\n"
+               "0 @I4@ INDI\n1 CHR\n2 DATE 2 JAN 1851\n1 DEAT\n2 DATE 2000\n"));
   EXPECT_EQ(db.birthText(1), " 12 Mar 1850");
   EXPECT_EQ(db.deathText(1), " Abt  1890");
   EXPECT_EQ(db.birthText(2), " Bef  Mar 1850");

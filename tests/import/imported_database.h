@@ -37,6 +37,13 @@ class ImportedDatabase {
   MarriageRecord marriage(int mrin) const { return readMarriage(marriages_, mrin + 1.0); }
   std::string piece(int nameNumber) const { return std::string(fetchPiece(names_, nameNumber)); }
 
+  // The piece as stored, without kelbra's trim of characters above 127.
+  std::string storedPiece(int nameNumber) const {
+    std::string text = readName(names_, nameNumber + 1.0).text();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
   std::string surname(int rin) const { return piece(person(rin).surname()); }
   std::string given1(int rin) const { return piece(person(rin).firstGivenName()); }
   std::string given2(int rin) const { return piece(person(rin).secondGivenName()); }

@@ -1,0 +1,261 @@
+#include "import/gedcom_import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "imported_database.h"
+#include "select/name_tree.h"
+
+namespace kelbra::import {
+namespace {
+
+using testing::gedcomOf;
+using testing::ImportedDatabase;
+
+// The name search turns a typed name into its key with the upper-casing rule and
+// looks it up in the tree; it then offers the persons whose name numbers match.
+void expectFoundByNameSearch(const ImportedDatabase& db) {
+  for (int rin = 1; rin <= db.persons(); ++rin) {
+    const IndividualRecord person = db.person(rin);
+    if (person.surname() == 0) continue;
+    const auto surname = lookupName(db.names(), upperCased(db.surname(rin)));
+    ASSERT_TRUE(surname.has_value()) << "RIN " << rin << " " << db.surname(rin);
+    EXPECT_EQ(*surname, person.surname()) << "RIN " << rin;
+    if (person.firstGivenName() == 0) continue;
+    const auto given = lookupName(db.names(), upperCased(db.given1(rin)));
+    ASSERT_TRUE(given.has_value()) << "RIN " << rin << " " << db.given1(rin);
+    EXPECT_EQ(*given, person.firstGivenName()) << "RIN " << rin;
+  }
+}
+
+TEST(GedcomImport, NamesBecomeSurnameAndTwoGivenNames) {
+  const struct {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"1 NAME John William /Smith/", "SMITH, John William"},
+      {"1 NAME John William Henry /Smith/ Jr.", "SMITH, John William"},
+      {"1 NAME   John   /  van der Berg  /", "VAN DER BERG, John"},
+      {"1 NAME /Smith/", "SMITH"},
+      {"1 NAME John /Smith", "SMITH, John"},
+      {"1 NAME Mary Ann", "________, Mary Ann"},
+      {"1 NAME //\n2 SURN Jones\n2 GIVN Anne Marie", "JONES, Anne Marie"},
+      {"1 NAME\n2 GIVN Carl, Gustav\n2 SURN Berg", "BERG, Carl Gustav"},
+      {"1 NAME Eve /Adams/\n1 NAME Evelyn /Other/", "ADAMS, Eve"},
+      {"1 NAME Bartholomew-Maximilian /Featherstonehaughs-Cholmondeley/",
+       "FEATHERSTONEHAUGH, Bartholomew-Maxim"},
+      {"1 NAME Jo\n2 CONC hn /Sm\n2 CONC ith/", "SMITH, John"},
+      {"1 _AKA Someone /Else/\n1 NAME Ann /Lee/", "LEE, Ann"},
+      {"1 SEX F", "________"},
+  };
+  std::string records;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    records += "0 @I" + std::to_string(i + 1) + "@ INDI\n" + cases[i].name + "\n";
+  }
+  const ImportedDatabase db(gedcomOf(records));
+  ASSERT_EQ(db.persons(), static_cast<int>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(db.chartName(static_cast<int>(i) + 1), cases[i].expected) << cases[i].name;
+  }
+  EXPECT_EQ(db.losses().count(Loss::GivenNamesBeyondSecond), 1);
+  EXPECT_EQ(db.losses().count(Loss::NameSuffixes), 1);
+  EXPECT_EQ(db.losses().count(Loss::PiecesCut), 2);
+  expectFoundByNameSearch(db);
+}
+
+TEST(GedcomImport, EachDistinctPieceIsStoredOnceAndEveryPersonIsFoundBySurnameAndGivenName) {
+  std::string records;
+  const char* surnames[] = {"Smith", "Jones",  "Zander",  "Abel",   "Name",    "NAMES",     "Nam",
+                            "smith", "O'Neil", "Ødegård", "Müller", "Mueller", "de la Cruz"};
+  const char* givens[] = {"John", "Mary", "JOHN", "Zoë", "Émile", "Anna", "ANNA", "anna"};
+  int rin = 0;
+  for (const char* surname : surnames) {
+    for (const char* given : givens) {
+      records += "0 @I" + std::to_string(++rin) + "@ INDI\n1 NAME " + given + " Paul /" + surname +
+                 "/\n1 BIRT\n2 PLAC " + surname + ", " + given + "\n";
+    }
+  }
+  const ImportedDatabase db(gedcomOf(records));
+  expectFoundByNameSearch(db);
+  // Equal keys share the first spelling: the search finds everybody under it.
+  EXPECT_EQ(db.person(1).surname(), db.person(1 + 7 * 8).surname());  // Smith, smith
+  EXPECT_EQ(db.given1(3), "John");
+  EXPECT_EQ(db.losses().count(Loss::CaseUnifiedNames), 13 * 3);
+  // A place keeps its own spelling, and "Paul" is stored once.
+  EXPECT_EQ(db.piece(db.person(1 + 7 * 8).birthPlace(1)), "smith");
+  EXPECT_EQ(db.person(1).secondGivenName(), db.person(rin).secondGivenName());
+}
+
+TEST(GedcomImport, TheNameTreeStaysShallow) {
+  std::string records;
+  for (int i = 0; i < 3000; ++i) {
+    records += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME G" + std::to_string(i) + " /S" +
+               std::to_string(i * 7919 % 3001) + "/\n";
+  }
+  const ImportedDatabase db(gedcomOf(records));
+  expectFoundByNameSearch(db);
+  // Every path from the root: 6,000 pieces need 13 levels below it in a balanced tree.
+  int deepest = 0;
+  std::vector<std::pair<int, int>> open = {{1, 0}};
+  while (!open.empty()) {
+    const auto [number, depth] = open.back();
+    open.pop_back();
+    deepest = std::max(deepest, depth);
+    const NameRecord record = readName(db.names(), number + 1.0);
+    for (int link : {record.lowerLink(), record.higherLink()}) {
+      if (link > 0) open.push_back({link, depth + 1});
+    }
+  }
+  EXPECT_LE(deepest, 14);
+  EXPECT_GE(deepest, 12);
+}
+
+TEST(GedcomImport, SexComesFromSexOrTheRoleInAFamily) {
+  const ImportedDatabase db(
+      gedcomOf("0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI\n1 SEX F\n0 @I3@ INDI\n1 SEX U\n"
+               "0 @I4@ INDI\n0 @I5@ INDI\n0 @I6@ INDI\n1 SEX X\n"
+               "0 @F1@ FAM\n1 HUSB @I4@\n1 WIFE @I5@\n1 CHIL @I6@\n"));
+  const char expected[] = {'M', 'F', ' ', 'M', 'F', ' '};
+  for (int rin = 1; rin <= 6; ++rin) EXPECT_EQ(db.person(rin).sex(), expected[rin - 1]) << rin;
+}
+
+TEST(GedcomImport, TheFirstEventWithADateOrPlaceCounts) {
+  const ImportedDatabase db(
+      gedcomOf("0 @I1@ INDI\n1 BIRT Y\n1 BIRT\n2 PLAC Leeds\n1 BIRT\n2 DATE 1850\n"
+               "1 DEAT\n2 DATE 1900\n2 PLAC York, Yorkshire, England, UK\n1 DEAT\n2 DATE 1901\n"
+               "0 @I2@ INDI\n1 BIRT\n2 DATE 3 MAR 1820\n2 PLAC , , England\n"
+               "1 CHR\n2 DATE 5 MAR 1820\n2 PLAC St Mary\n"));
+  EXPECT_EQ(db.birthText(1), "");
+  EXPECT_EQ(db.birthPlace(1), "Leeds||");
+  EXPECT_EQ(db.deathText(1), " 1900");
+  const IndividualRecord first = db.person(1);
+  EXPECT_EQ(db.piece(first.deathPlace(1)) + "|" + db.piece(first.deathPlace(2)) + "|" +
+                db.piece(first.deathPlace(3)),
+            "York|Yorkshire|England");
+  EXPECT_EQ(db.birthPlace(2), "||England");
+  EXPECT_EQ(formatPafDate(db.person(2).secondDate()), " 5 Mar 1820");
+  EXPECT_EQ(db.losses().count(Loss::PlaceLevelsBeyondThird), 1);
+  EXPECT_EQ(db.losses().count(Loss::ChristeningPlaces), 1);
+}
+
+TEST(GedcomImport, FamiliesLinkSpousesParentsAndTheMarriage) {
+  const ImportedDatabase db(
+      gedcomOf("0 @I1@ INDI\n1 NAME Adam /Smith/\n1 SEX M\n1 FAMS @F2@\n1 FAMS @F1@\n"
+               "0 @I2@ INDI\n1 NAME Eve /Jones/\n1 SEX F\n1 FAMS @F1@\n"
+               "0 @I3@ INDI\n1 NAME Cain /Smith/\n1 FAMC @F1@\n"
+               "0 @I4@ INDI\n1 NAME Abel /Smith/\n"
+               "0 @I5@ INDI\n1 NAME Lilith /Other/\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n"
+               "1 MARR\n2 DATE 1 JAN 1800\n2 PLAC Eden, East\n"
+               "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n"));
+  // The first FAMS: F2; further ones are counted.
+  EXPECT_EQ(db.person(1).ownMarriage(), 2);
+  EXPECT_EQ(db.person(2).ownMarriage(), 1);
+  EXPECT_EQ(db.person(5).ownMarriage(), 2);  // no FAMS: the family that names her
+  EXPECT_EQ(db.losses().count(Loss::FurtherMarriages), 1);
+  EXPECT_EQ(db.person(3).parentsMarriage(), 1);
+  EXPECT_EQ(db.person(4).parentsMarriage(), 1);  // no FAMC: the family that lists him
+  EXPECT_EQ(db.person(1).parentsMarriage(), 0);
+  const MarriageRecord marriage = db.marriage(1);
+  EXPECT_EQ(marriage.husbandRin(), 1);
+  EXPECT_EQ(marriage.wifeRin(), 2);
+  EXPECT_EQ(formatPafDate(marriage.date()), " 1 Jan 1800");
+  EXPECT_EQ(db.piece(marriage.place(1)) + "|" + db.piece(marriage.place(2)), "Eden|East");
+  EXPECT_EQ(db.marriage(2).wifeRin(), 5);
+  EXPECT_EQ(db.result().deepest.rin, 3);
+  EXPECT_EQ(db.result().deepest.generations, 2);
+}
+
+TEST(GedcomImport, BrokenReferencesAreWarnedAboutWithTheirLineAndLeftOut) {
+  const std::string gedcom = gedcomOf(
+      "0 @I1@ INDI\n"      // line 5
+      "1 FAMC @F9@\n"      // 6
+      "1 FAMC @F1@\n"      // 7
+      "1 FAMS @F8@\n"      // 8
+      "0 @F1@ FAM\n"       // 9
+      "1 HUSB @I7@\n"      // 10
+      "1 WIFE @I1@\n"      // 11
+      "1 CHIL @I6@\n"      // 12
+      "1 HUSB @VOID@\n");  // 13: GEDCOM 7's pointer to nobody is no fault
+  const ImportedDatabase db(gedcom);
+  std::vector<std::pair<std::size_t, std::string>> warnings;
+  for (const auto& warning : db.result().warnings) {
+    warnings.emplace_back(warning.lineNumber, warning.text);
+  }
+  const std::vector<std::pair<std::size_t, std::string>> expected = {
+      {6, "FAMC @F9@ names no family; left out"},
+      {8, "FAMS @F8@ names no family; left out"},
+      {10, "HUSB @I7@ names no person; left out"},
+      {12, "CHIL @I6@ names no person; left out"},
+  };
+  EXPECT_EQ(warnings, expected);
+  EXPECT_EQ(db.losses().count(Loss::BrokenReferences), 4);
+  EXPECT_EQ(db.person(1).parentsMarriage(), 1);
+  EXPECT_EQ(db.person(1).ownMarriage(), 1);  // as the wife of F1
+  EXPECT_EQ(db.marriage(1).husbandRin(), 0);
+}
+
+TEST(GedcomImport, APersonMayBeHisOwnAncestor) {
+  const ImportedDatabase db(
+      gedcomOf("0 @I1@ INDI\n1 FAMC @F1@\n0 @I2@ INDI\n1 FAMC @F2@\n0 @I3@ INDI\n"
+               "0 @F1@ FAM\n1 HUSB @I2@\n0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n"));
+  EXPECT_EQ(db.person(1).parentsMarriage(), 1);
+  EXPECT_EQ(db.person(2).parentsMarriage(), 2);
+  EXPECT_EQ(db.result().deepest.generations, 3);
+}
+
+TEST(GedcomImport, RefusesWhatCannotBecomeADatabase) {
+  const struct {
+    std::string gedcom;
+    std::string reason;
+    std::size_t line;
+  } cases[] = {
+      {"", "this is not a GEDCOM file: it has no HEAD and no INDI record", 0},
+      {"PK\x03\x04 binary\n0 HEAD\n", "the file holds no person (no INDI record)", 0},
+      {"Dear cousin,\nhere is the tree.\n",
+       "this is not a GEDCOM file: it does not begin with a "
+       "level number",
+       1},
+      {gedcomOf("0 @F1@ FAM\n"), "the file holds no person (no INDI record)", 0},
+  };
+  for (const auto& c : cases) {
+    try {
+      importGedcom(c.gedcom);
+      ADD_FAILURE() << "imported: " << c.gedcom;
+    } catch (const ImportError& error) {
+      EXPECT_EQ(error.what(), c.reason);
+      EXPECT_EQ(error.lineNumber, c.line);
+    }
+  }
+}
+
+TEST(GedcomImport, LimitsAreCheckedBeforeAnythingIsWritten) {
+  std::string persons;
+  for (int i = 0; i <= kMostPersons; ++i) persons += "0 INDI\n";
+  EXPECT_THROW(
+      {
+        try {
+          importGedcom(gedcomOf(persons));
+        } catch (const ImportError& error) {
+          EXPECT_STREQ(error.what(),
+                       "the file holds 65,536 persons; a PAF database holds at most 65,535");
+          throw;
+        }
+      },
+      ImportError);
+  std::string families = "0 INDI\n";
+  for (int i = 0; i <= kMostMarriages; ++i) families += "0 FAM\n";
+  EXPECT_THROW(importGedcom(gedcomOf(families)), ImportError);
+  std::string names;
+  for (int i = 0; i < 16382; ++i) {
+    names += "0 INDI\n1 NAME A" + std::to_string(i) + " /B" + std::to_string(i) + "/\n";
+  }
+  names += "0 INDI\n1 NAME C\n";  // name number 32766, the last the accessors reach
+  EXPECT_NO_THROW(importGedcom(gedcomOf(names)));
+  names += "0 INDI\n1 NAME D\n";
+  EXPECT_THROW(importGedcom(gedcomOf(names)), ImportError);
+}
+
+}  // namespace
+}  // namespace kelbra::import
