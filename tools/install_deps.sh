@@ -2,7 +2,8 @@
 # Installs the Debian packages kelbra needs to build and test, when any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev libicu-dev tmux)
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libbenchmark-dev libicu-dev tmux
+  libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

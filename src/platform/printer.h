@@ -13,6 +13,8 @@ class Printer {
   virtual void send(std::string_view bytes) = 0;
   // Ends the stream; a printer command that failed reports it here.
   virtual void close() {}
+  // Where the stream goes, for messages.
+  virtual std::string destination() const { return {}; }
 };
 
 // The real printer: "|command" pipes the stream to a shell command; anything else
@@ -26,7 +28,7 @@ class DevicePrinter : public Printer {
 
   void send(std::string_view bytes) override;
   void close() override;
-  const std::string& destination() const { return destination_; }
+  std::string destination() const override { return destination_; }
 
  private:
   void open();

@@ -1,0 +1,153 @@
+#include "platform/pdf_printer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "platform/failure.h"
+#include "platform/host_path.h"
+#include "platform/pdf_writer.h"
+
+namespace kelbra {
+
+namespace {
+
+constexpr std::string_view kPdfEnding = ".pdf";
+// Far more printouts than anyone keeps in one folder; beyond it, a device fault.
+constexpr int kMostNumberedNames = 100000;
+
+// The n-th name of the series NAME.pdf, NAME-2.pdf, NAME-3.pdf ...
+std::string numberedName(const std::string& name, int n) {
+  if (n == 1) return name;
+  const std::size_t stem = name.size() - kPdfEnding.size();
+  return name.substr(0, stem) + "-" + std::to_string(n) + name.substr(stem);
+}
+
+std::string folderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+// Files get the permissions that the user's umask gives new files.
+void setUsualPermissions(int fd) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+}
+
+bool hardLinksUnsupported(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+
+}  // namespace
+
+bool isPdfDestination(std::string_view destination) {
+  if (destination.starts_with('|') || destination.size() < kPdfEnding.size()) return false;
+  const std::string_view ending = destination.substr(destination.size() - kPdfEnding.size());
+  return std::equal(ending.begin(), ending.end(), kPdfEnding.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
+PdfPrinter::PdfPrinter(std::string destination, Existing existing)
+    : destination_(std::move(destination)),
+      existing_(existing),
+      sheets_([this](const PrintedPage& page) { spool_.add(page); }) {}
+
+PdfPrinter::~PdfPrinter() {
+  try {
+    close();
+  } catch (const Failure&) {
+  }
+}
+
+void PdfPrinter::send(std::string_view bytes) {
+  sheets_.feed(bytes);
+  unwritten_ = unwritten_ || !bytes.empty();
+}
+
+void PdfPrinter::close() {
+  if (!unwritten_) return;
+  if (spool_.size() == 0 && sheets_.currentPage().texts.empty()) return;
+  publish(writeTemporary());
+  unwritten_ = false;
+}
+
+std::string PdfPrinter::destination() const {
+  return claimed_.empty() ? destination_ : claimed_;
+}
+
+// The whole printout so far, in a new file beside the destination.
+std::string PdfPrinter::writeTemporary() {
+  const std::string target = hostPath(destination_).string();
+  std::string temporary =
+      folderOf(target) + "/." + std::filesystem::path(target).filename().string() + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) throw Failure(kDeviceFault);
+  setUsualPermissions(fd);
+  bool written = false;
+  {
+    PdfWriter writer(fd);
+    const bool spooled = spool_.forEach([&](const PrintedPage& page) { writer.addPage(page); });
+    const PrintedPage& current = sheets_.currentPage();
+    if (!current.texts.empty()) writer.addPage(current);
+    written = writer.finish() && spooled;
+  }
+  written = ::fsync(fd) == 0 && written;
+  written = ::close(fd) == 0 && written;
+  if (!written) {
+    ::unlink(temporary.c_str());
+    throw Failure(kDeviceFault);
+  }
+  return temporary;
+}
+
+void PdfPrinter::publish(const std::string& temporary) {
+  if (existing_ == Existing::Keep && claimed_.empty()) {
+    claimFreeName(temporary);
+    return;
+  }
+  const std::string target = claimed_.empty() ? hostPath(destination_).string() : claimed_;
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    throw Failure(kDeviceFault);
+  }
+}
+
+// A link fails when the name is taken, so no earlier printout is ever replaced,
+// not even one that another kelbra has just written.
+void PdfPrinter::claimFreeName(const std::string& temporary) {
+  const std::string base = hostPath(destination_).string();
+  for (int n = 1; n <= kMostNumberedNames; ++n) {
+    const std::string name = numberedName(base, n);
+    if (::link(temporary.c_str(), name.c_str()) == 0) {
+      ::unlink(temporary.c_str());
+      claimed_ = name;
+      return;
+    }
+    if (errno == EEXIST) continue;
+    if (!hardLinksUnsupported(errno)) break;
+    // Without hard links: take the name with an empty file, then replace that.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
+    ::close(fd);
+    if (::rename(temporary.c_str(), name.c_str()) != 0) {
+      ::unlink(name.c_str());
+      break;
+    }
+    claimed_ = name;
+    return;
+  }
+  ::unlink(temporary.c_str());
+  throw Failure(kDeviceFault);
+}
+
+}  // namespace kelbra

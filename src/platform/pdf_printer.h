@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/line_printer.h"
+#include "platform/page_spool.h"
+#include "platform/printer.h"
+
+namespace kelbra {
+
+// The virtual line printer: it prints the stream on sheets as the line printer
+// would (LinePrinter) and keeps them as the pages of one PDF. Each close() writes
+// the whole PDF of the run so far to a temporary file beside it and renames it
+// into place, so the file on disk is always a complete printout. A PDF that
+// cannot be written is Failure(kDeviceFault); the next close() tries again.
+class PdfPrinter : public Printer {
+ public:
+  // Replace: the file of that name is replaced. Keep: a file there from before is
+  // never replaced; the printout takes the first free name of NAME.pdf,
+  // NAME-2.pdf, NAME-3.pdf ...
+  enum class Existing { Replace, Keep };
+
+  PdfPrinter(std::string destination, Existing existing);
+  ~PdfPrinter() override;
+  PdfPrinter(const PdfPrinter&) = delete;
+  PdfPrinter& operator=(const PdfPrinter&) = delete;
+
+  void send(std::string_view bytes) override;
+  void close() override;
+  // The file the printout goes to; with Keep, the name it took once written.
+  std::string destination() const override;
+
+ private:
+  std::string writeTemporary();
+  void publish(const std::string& temporary);
+  void claimFreeName(const std::string& temporary);
+
+  std::string destination_;
+  Existing existing_;
+  std::string claimed_;
+  PageSpool spool_;
+  LinePrinter sheets_;
+  bool unwritten_ = false;
+};
+
+// True for a destination that names the virtual printer: a file whose name ends
+// in ".pdf", in any letter case (a "|command" never is).
+bool isPdfDestination(std::string_view destination);
+
+}  // namespace kelbra

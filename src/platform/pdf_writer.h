@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/line_printer.h"
+
+namespace kelbra {
+
+// Sheets of the line printer as the pages of a PDF written to an open file:
+// Letter paper, real text in DejaVu Sans Mono, each byte its code page 437
+// character, each character in the cell its pitch gives it.
+class PdfWriter {
+ public:
+  explicit PdfWriter(int fd);
+  ~PdfWriter();
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
+
+  void addPage(const PrintedPage& page);
+  // Ends the document; false when it could not be written whole.
+  bool finish();
+
+ private:
+  struct Document;
+  std::unique_ptr<Document> document_;
+};
+
+// The glyph of the printer font for a code page 437 byte; 0 where it has none.
+unsigned long printerGlyph(std::uint8_t byte);
+
+}  // namespace kelbra

@@ -1,0 +1,274 @@
+#include "platform/pdf_printer.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/pdf_writer.h"
+#include "support/pdf_pages.h"
+#include "support/temp_folder.h"
+
+namespace kelbra {
+namespace {
+
+using testing::namesIn;
+using testing::pdfPageCount;
+using testing::pdfPageText;
+using testing::printedLines;
+using testing::readText;
+using testing::TempFolder;
+using testing::writeText;
+
+using Lines = std::vector<std::string>;
+
+constexpr double kTenPitchPoints = 7.2;
+constexpr double kTwelvePitchPoints = 6;
+
+// A chart as the charts print it: set-up, lines, the closing form feed and reset.
+std::string chartStream(const Lines& lines) {
+  std::string stream = "\x1b:\x1bl\x0a\x1bQ\x5a";
+  for (const std::string& line : lines) stream += line + "\r\n";
+  return stream + "\f\r\n\x12\x1bl" + std::string(1, '\0');
+}
+
+Lines pageLines(const std::filesystem::path& pdf, int page, double pitch = kTwelvePitchPoints) {
+  return printedLines(pdfPageText(pdf, page, pitch));
+}
+
+// Close, reporting the device fault as its code.
+int closeCode(Printer& printer) {
+  try {
+    printer.close();
+  } catch (const Failure& failure) {
+    return failure.code;
+  }
+  return 0;
+}
+
+TEST(PdfDestination, IsANameEndingInPdfInAnyCase) {
+  for (const char* name : {"printout.pdf", "OUT.PDF", "a/b/Chart.Pdf", ".pdf"}) {
+    EXPECT_TRUE(isPdfDestination(name)) << name;
+  }
+  for (const char* name :
+       {"printout.prn", "pdf", "out.pdf.prn", "|lpr out.pdf", "/dev/usb/lp0", "out.pd"}) {
+    EXPECT_FALSE(isPdfDestination(name)) << name;
+  }
+}
+
+TEST(PdfPrinter, EveryClosingLeavesTheWholePrintoutOfTheRunOnDisk) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "out.pdf";
+  PdfPrinter printer(folder / "out.pdf", PdfPrinter::Existing::Replace);
+  printer.send(chartStream({"first chart"}));
+  printer.close();
+  EXPECT_EQ(pdfPageCount(pdf), 1);
+  EXPECT_EQ(pageLines(pdf, 1), Lines{"          first chart"});
+
+  printer.send(chartStream({"second chart", "", "its last line"}));
+  printer.close();
+  EXPECT_EQ(pdfPageCount(pdf), 2);
+  EXPECT_EQ(pageLines(pdf, 1), Lines{"          first chart"});
+  // After the form feed and its line end the next chart starts on the second line.
+  EXPECT_EQ(pageLines(pdf, 2), (Lines{"          second chart", "", "          its last line"}));
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"out.pdf"});
+}
+
+TEST(PdfPrinter, AStreamThatStopsMidPageIsPrintedUpToWhereItStopped) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "out.pdf";
+  PdfPrinter printer(folder / "out.pdf", PdfPrinter::Existing::Replace);
+  printer.send(
+      "\x1b:\x1bl\x0a\x1bQ\x5a"
+      "cut off\r\n");
+  printer.close();
+  EXPECT_EQ(pageLines(pdf, 1), Lines{"          cut off"});
+  printer.send("goes on\r\n\f");
+  printer.close();
+  EXPECT_EQ(pdfPageCount(pdf), 1);
+  EXPECT_EQ(pageLines(pdf, 1), (Lines{"          cut off", "          goes on"}));
+}
+
+TEST(PdfPrinter, NothingPrintedWritesNoFile) {
+  TempFolder folder;
+  PdfPrinter printer(folder / "out.pdf", PdfPrinter::Existing::Keep);
+  printer.send("\x1b:\x12\r\n");
+  printer.close();
+  EXPECT_TRUE(namesIn(folder.path()).empty());
+}
+
+TEST(PdfPrinter, AnExplicitDestinationIsReplaced) {
+  TempFolder folder;
+  writeText(folder.path() / "Chart.PDF", "an older file");
+  PdfPrinter printer(folder / "chart.pdf", PdfPrinter::Existing::Replace);
+  printer.send(chartStream({"new"}));
+  printer.close();
+  // Names are matched without regard to case, as for every file kelbra writes.
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Chart.PDF"});
+  EXPECT_EQ(pdfPageCount(folder.path() / "Chart.PDF"), 1);
+}
+
+TEST(PdfPrinter, TheDefaultPrintoutNeverReplacesAnEarlierOne) {
+  TempFolder folder;
+  writeText(folder.path() / "printout.pdf", "first");
+  writeText(folder.path() / "printout-2.pdf", "second");
+  PdfPrinter printer(folder / "printout.pdf", PdfPrinter::Existing::Keep);
+  printer.send(chartStream({"one"}));
+  printer.close();
+  EXPECT_EQ(printer.destination(), folder / "printout-3.pdf");
+  printer.send(chartStream({"two"}));
+  printer.close();
+  EXPECT_EQ(readText(folder.path() / "printout.pdf"), "first");
+  EXPECT_EQ(readText(folder.path() / "printout-2.pdf"), "second");
+  // The run's later charts go on in the same file.
+  EXPECT_EQ(pdfPageCount(folder.path() / "printout-3.pdf"), 2);
+  EXPECT_EQ(namesIn(folder.path()),
+            (std::vector<std::string>{"printout-2.pdf", "printout-3.pdf", "printout.pdf"}));
+}
+
+TEST(PdfPrinter, TheDefaultPrintoutTakesThePlainNameWhenItIsFree) {
+  TempFolder folder;
+  PdfPrinter printer(folder / "printout.pdf", PdfPrinter::Existing::Keep);
+  printer.send(chartStream({"one"}));
+  printer.close();
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"printout.pdf"});
+}
+
+TEST(PdfPrinter, APdfThatCannotBeWrittenIsTheDeviceFaultAndARetryWritesItAll) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "later" / "out.pdf";
+  PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
+  printer.send(chartStream({"kept"}));
+  EXPECT_EQ(closeCode(printer), kDeviceFault);
+  EXPECT_EQ(closeCode(printer), kDeviceFault);
+  std::filesystem::create_directory(folder.path() / "later");
+  EXPECT_EQ(closeCode(printer), 0);
+  EXPECT_EQ(pageLines(pdf, 1), Lines{"          kept"});
+  EXPECT_EQ(namesIn(folder.path() / "later"), std::vector<std::string>{"out.pdf"});
+}
+
+// The file size limit stands in for a full disk: a write beyond it fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousSignal_)(int);
+};
+
+TEST(PdfPrinter, AFullDiskIsTheDeviceFaultAndLeavesTheEarlierPrintoutWhole) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "out.pdf";
+  PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
+  printer.send(chartStream({"first"}));
+  printer.close();
+  const std::string before = readText(pdf);
+  printer.send(chartStream({"second"}));
+  {
+    const FileSizeLimit limit(before.size());
+    EXPECT_EQ(closeCode(printer), kDeviceFault);
+  }
+  EXPECT_EQ(readText(pdf), before);
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"out.pdf"});
+  EXPECT_EQ(closeCode(printer), 0);
+  EXPECT_EQ(pdfPageCount(pdf), 2);
+}
+
+TEST(PdfPrinter, ManySheetsComeBackInOrder) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "out.pdf";
+  PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
+  // Enough sheets that the spool writes some of them to its file.
+  constexpr int kSheets = 400;
+  const std::string filler(70, '=');
+  for (int sheet = 1; sheet <= kSheets; ++sheet) {
+    std::string bytes = "sheet " + std::to_string(sheet) + "\r\n";
+    for (int line = 2; line <= 66; ++line) bytes += filler + "\r\n";
+    printer.send(bytes);
+  }
+  printer.close();
+  ASSERT_EQ(pdfPageCount(pdf), kSheets);
+  for (const int sheet : {1, 2, 199, 200, kSheets}) {
+    const Lines lines = pageLines(pdf, sheet, kTenPitchPoints);
+    ASSERT_EQ(lines.size(), 66u) << sheet;
+    EXPECT_EQ(lines.front(), "sheet " + std::to_string(sheet));
+    EXPECT_EQ(lines.back(), filler);
+  }
+}
+
+TEST(PdfPrinter, CodePage437BytesBecomeTheirUnicodeCharacters) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "out.pdf";
+  PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
+  printer.send(
+      "Ren\x82"
+      "e Bj\x94rn M\x81ller Fran\x87ois \xab \x9c\r\n\xda\xc4\xbf \xb0\xb1\xb2\xdb \xe1\xe3\r\n");
+  printer.close();
+  EXPECT_EQ(pageLines(pdf, 1, kTenPitchPoints),
+            (Lines{"Renée Björn Müller François ½ £", "┌─┐ ░▒▓█ ßπ"}));
+}
+
+TEST(PrinterFont, HasAGlyphForEveryCodePage437Character) {
+  for (int byte = 0; byte < 256; ++byte) {
+    EXPECT_NE(printerGlyph(static_cast<std::uint8_t>(byte)), 0u) << "byte " << byte;
+  }
+}
+
+// Share of the pixels of a PNG that are darker than mid-grey.
+double darkShare(const std::filesystem::path& png) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return -1;
+  }
+  cairo_surface_flush(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  long dark = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t pixel = row[x];
+      const int luminance = ((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff)) / 3;
+      if (luminance < 128) ++dark;
+    }
+  }
+  cairo_surface_destroy(image);
+  return static_cast<double>(dark) / (static_cast<double>(width) * height);
+}
+
+TEST(PdfPrinter, PageOneRendersAsAPrintedPage) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "out.pdf";
+  PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
+  Lines lines;
+  for (int i = 0; i < 50; ++i) lines.push_back("Line " + std::to_string(i) + " of a printed page");
+  printer.send(chartStream(lines));
+  printer.close();
+  const double share = darkShare(testing::renderFirstPage(pdf, folder.path(), 50));
+  EXPECT_GT(share, 0.01);
+  EXPECT_LT(share, 0.5);
+}
+
+}  // namespace
+}  // namespace kelbra

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kelbra::testing {
+
+// A PDF as poppler's tools read it.
+
+// The page count pdfinfo gives; 0 when it finds no valid PDF there.
+int pdfPageCount(const std::filesystem::path& pdf);
+
+// The text of one page (from 1) as pdftotext lays it out for characters `pitch`
+// points wide: each line at the column it is printed at, in UTF-8.
+std::string pdfPageText(const std::filesystem::path& pdf, int page, double pitch);
+
+// The lines of a page's text with trailing blanks cut and the empty lines above
+// the first and below the last printed line left out.
+std::vector<std::string> printedLines(const std::string& pageText);
+
+// Page 1 drawn as a PNG by pdftoppm, at the given resolution; the PNG's path.
+std::filesystem::path renderFirstPage(const std::filesystem::path& pdf,
+                                      const std::filesystem::path& folder, int dotsPerInch);
+
+}  // namespace kelbra::testing
