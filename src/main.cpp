@@ -13,6 +13,7 @@
 #include "control/program_flow.h"
 #include "control/program_parts.h"
 #include "platform/failure.h"
+#include "platform/pdf_printer.h"
 #include "platform/printer.h"
 #include "platform/signal_exit.h"
 #include "platform/stream_console.h"
@@ -30,9 +31,11 @@ constexpr std::string_view kHelp = R"(Usage: kelbra [--printer DEST]
 
 Prints Ahnentafel and descendant charts from a PAF 2 database.
 
-  --printer DEST  where the printer stream goes: "|command" pipes it to a shell
-                  command, anything else is a file or device that gets it
-                  appended (default: printout.prn in the current folder)
+  --printer DEST  where the printer stream goes: a NAME.pdf gets the printout
+                  as PDF pages (replaced), "|command" pipes the raw stream to a
+                  shell command, anything else is a file or device that gets it
+                  appended (default: printout.pdf in the current folder, or
+                  printout-2.pdf, printout-3.pdf ... when that exists)
   --help          show this help and end
   --version       show the version and end
 
@@ -41,7 +44,7 @@ screen is written to standard output as plain text.
 )";
 
 struct Options {
-  std::string printer = "printout.prn";
+  std::string printer;  // empty: the default printout
   bool help = false;
   bool version = false;
 };
@@ -96,7 +99,18 @@ std::unique_ptr<kelbra::Console> makeConsole() {
   return std::make_unique<kelbra::StreamConsole>(STDIN_FILENO, STDOUT_FILENO);
 }
 
-bool closePrinter(kelbra::DevicePrinter& printer) {
+std::unique_ptr<kelbra::Printer> makePrinter(const std::string& destination) {
+  using kelbra::PdfPrinter;
+  if (destination.empty()) {
+    return std::make_unique<PdfPrinter>("printout.pdf", PdfPrinter::Existing::Keep);
+  }
+  if (kelbra::isPdfDestination(destination)) {
+    return std::make_unique<PdfPrinter>(destination, PdfPrinter::Existing::Replace);
+  }
+  return std::make_unique<kelbra::DevicePrinter>(destination);
+}
+
+bool closePrinter(kelbra::Printer& printer) {
   try {
     printer.close();
     return true;
@@ -107,19 +121,19 @@ bool closePrinter(kelbra::DevicePrinter& printer) {
 }
 
 int runKelbra(const Options& options) {
-  kelbra::DevicePrinter printer(options.printer);
+  const auto printer = makePrinter(options.printer);
   int status = 0;
   bool inputEnded = false;
   {
     const auto console = makeConsole();
-    kelbra::ProgramParts parts(*console, printer);
+    kelbra::ProgramParts parts(*console, *printer);
     try {
       status = kelbra::runProgram(parts);
     } catch (const kelbra::EndOfInput&) {
       inputEnded = true;
     }
   }  // the files are closed, then the terminal is given back
-  if (!closePrinter(printer) && status == 0) status = kPrinterFaultStatus;
+  if (!closePrinter(*printer) && status == 0) status = kPrinterFaultStatus;
   if (!inputEnded) return status;
   std::cerr << "kelbra: end of input\n";
   return kEndOfInputStatus;
