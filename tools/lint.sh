@@ -20,4 +20,5 @@ sources=$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.
 check "clang-format" clang-format --dry-run --Werror $sources
 check "build without warnings" bash -c 'cmake -S . -B build-lint -G Ninja -DKELBRA_WERROR=ON >/dev/null && cmake --build build-lint'
 check "no terminal headers outside platform" bash -c '! git grep -nE "#include <(curses|ncurses|termios|unistd|fcntl|sys/)" -- src/control src/paf src/index src/select src/charts'
+check "includes run one way, control on top" bash tools/check_includes.sh
 exit $status
