@@ -1,6 +1,6 @@
 // The Ahnentafel chart to disk on an extreme pedigree collapse (two persons a
 // generation, each couple the parents of both persons below it), whose index is a
-// complete tree: 20 generations give 1,048,575 records. The whole program runs
+// complete tree: 22 generations give 4,194,303 records. The whole program runs
 // in process with a console that keeps only the screen model; it is compared with
 // a plain buffered loop that writes the same AHNENTAF.TXT bytes, and with the
 // chart to the screen alone. Reports the peak memory of the process.
@@ -34,24 +34,6 @@
 namespace {
 
 using namespace kelbra::bench;
-
-int rinAt(double number, int generation) {
-  if (generation == 1) return 1;
-  return std::fmod(number, 2) == 0 ? 2 * generation - 2 : 2 * generation - 1;
-}
-
-// The index the build makes of that family: the complete tree of numbers.
-void writeIndex(const fs::path& folder, int generations) {
-  kelbra::IndexFile index((folder / "kelbra.idx").string());
-  double position = 1;
-  for (int generation = 1; generation <= generations; ++generation) {
-    const double last = std::ldexp(1.0, generation);
-    for (double n = std::ldexp(1.0, generation - 1); n < last; ++n) {
-      index.write(position++, kelbra::encodeIndexEntry({n, 1.0 * rinAt(n, generation)}));
-    }
-  }
-  index.close();
-}
 
 // Text lines through one buffer, CR LF ends, one write per buffer full.
 class PlainWriter {
@@ -155,7 +137,7 @@ void chartThroughTheProgram(const fs::path& folder, char outputKey) {
 struct ChartFolder {
   explicit ChartFolder(int generations) {
     writePedigreeCollapse(folder.path(), generations);
-    writeIndex(folder.path(), generations);
+    writePedigreeCollapseIndex(folder.path(), generations);
   }
   TempFolder folder;
 };
@@ -199,7 +181,7 @@ void plainLoop(benchmark::State& state, Formatting formatting) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int generations = generationsFrom(argc, argv, 20);
+  const int generations = generationsFrom(argc, argv, 22);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The chart runs first, so that the peak memory it reports is its own.
@@ -219,7 +201,8 @@ int main(int argc, char** argv) {
       ->Arg(generations)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const KeepingReporter results = runBenchmarks();
+  reportRatio(results, "AhnentafelChart/disk", "PlainWriteLoop/same_bytes_printf", 2.0);
+  reportRatio(results, "AhnentafelChart/screen_only", "PlainWriteLoop/same_bytes_printf", 2.0);
   return 0;
 }

@@ -1,57 +1,130 @@
-#!/ usr / bin / env bash
-#The Ahnentafel chart of 1, 048, 575 records(a pedigree collapse of 20 generations:
-#two persons a generation, each couple the parents of both persons below it), run
-#by the real kelbra binary with the screen on a real terminal(tmux, 80x25)and
-#with the screen written to a plain file, to the disk file AHNENTAF.TXT each time.
-#Prints the seconds from the output key to the end - of - run question.
+#!/usr/bin/env bash
+# The Ahnentafel chart of 4,194,303 records (a pedigree collapse of 22 generations:
+# two persons a generation, each couple the parents of both persons below it), run
+# by the real kelbra binary, each time measured against the plain C loop that
+# writes the same bytes in the same lines (bench/write_loop.cpp), in the same run:
+#   - on a real terminal (tmux, 80x25), the chart to the disk file AHNENTAF.TXT,
+#     from the output key to the end-of-run question, against the loop writing
+#     AHNENTAF.TXT: at most 2.0 times;
+#   - scripted (standard input and output not a terminal), the chart to the screen
+#     alone, whole run, against the loop writing the screen transcript: at most 3.0.
+# It checks that the terminal shows at the end what the transcript shows.
 #
-#bench / ahnentafel_terminal.sh[BUILD - FOLDER](default : build)
-set - euo pipefail cd "$(dirname " $0 ")/.." build =
-${1 : -build} cmake-- build
-    "$build" --target kelbra make_paf > / dev / null work = $(mktemp - d) socket =
-    "kelbra-bench-$$" trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+# Each is the fastest of RUNS runs (default 3).
+#
+#   bench/ahnentafel_terminal.sh [BUILD-FOLDER [GENERATIONS]]   (default: build 22)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+generations=${2:-22}
+runs=${RUNS:-3}
+cmake --build "$build" --target kelbra make_paf write_loop >/dev/null
+work=$(mktemp -d)
+socket="kelbra-bench-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-        generations = 20 {
-  echo "person P1 | M | Base | One | | | | |" for ((k = 2; k <= generations; k++));
-  do
-    echo "person H$k | M | Husband | G$k | | | | |" echo
-         "person W$k | F | Wife | G$k | | | | |" done for ((k = 2; k <= generations; k++));
-  do echo "marriage M$k | H$k | W$k | |";
-  done echo "child P1 | M2" for ((k = 3; k <= generations; k++));
-  do echo "child H$((k - 1)) | M$k" echo "child W$((k - 1)) | M$k" done
-}
->"$work/family.txt"
-"$build/make_paf" "$work/family.txt" "$work/db"
-printf '%s\n\n%s\nq' "$work/db" "$generations" | "$build/kelbra" >/dev/null
-echo "index: $(($(stat -c %s "$work/db/kelbra.idx") / 12)) records"
+{
+  echo "person P1 | M | Base | One | | | | |"
+  for ((k = 2; k <= generations; k++)); do
+    echo "person H$k | M | Husband | G$k | | | | |"
+    echo "person W$k | F | Wife | G$k | | | | |"
+  done
+  for ((k = 2; k <= generations; k++)); do echo "marriage M$k | H$k | W$k | |"; done
+  echo "child P1 | M2"
+  for ((k = 3; k <= generations; k++)); do
+    echo "child H$((k - 1)) | M$k"
+    echo "child W$((k - 1)) | M$k"
+  done
+} >"$work/family.txt"
+"$build/make_paf" "$work/family.txt" "$work/db" >/dev/null
+printf '%s\n\n%s\nq' "$work/db" "$generations" | "$build/kelbra" >/dev/null 2>&1 || true
+echo "index:            $(($(stat -c %s "$work/db/kelbra.idx") / 12)) records"
 
-now() {
-  date + % s.% N;
-}
-screen_has() {
-  tmux - L "$socket" capture - pane - p | grep - q "$1";
-}
+now() { date +%s.%N; }
+elapsed() { echo "$(now) - $1" | bc; }
+ratio() { echo "scale=2; $1 / $2" | bc; }
+screen_has() { tmux -L "$socket" capture-pane -p | grep -q "$1"; }
 wait_for() {
-  local deadline = $(($(date + % s) + 60)) until screen_has "$1";
-  do ["$(date +%s)" - lt "$deadline"] || {
-      echo "timed out waiting for: $1" > &2;
-      exit 1;
-    }
-  sleep 0.01 done
+  local deadline=$(($(date +%s) + 120))
+  until screen_has "$1"; do
+    [ "$(date +%s)" -lt "$deadline" ] || { echo "timed out waiting for: $1" >&2; exit 1; }
+    sleep 0.01
+  done
+}
+# The rows of a screen with the blanks on their right and the empty rows below
+# them left out.
+trimmed() { sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+
+# The fastest of $runs runs of a command that prints its seconds.
+fastest() {
+  local best="" seconds
+  for ((run = 1; run <= runs; run++)); do
+    seconds=$("$@")
+    if [ -z "$best" ] || [ "$(echo "$seconds < $best" | bc)" = 1 ]; then best=$seconds; fi
+  done
+  echo "$best"
 }
 
-tmux - L "$socket" new - session - d - x 80 -
-    y 25 "$build/kelbra --printer /dev/null; sleep 600" wait_for "data files" tmux -
-    L "$socket" send - keys "$work/db" Enter wait_for "xisting Index" tmux - L "$socket" send -
-    keys e wait_for "hnentafel" tmux - L "$socket" send - keys a wait_for "either" start =
-    $(now) tmux - L "$socket" send -
-    keys d wait_for "nother run" echo "terminal (tmux):  $(echo " $(now) -
-    $start " | bc) s"
+# One chart on the terminal, from the data path question to the end-of-run
+# question, where A then starts the next run; prints the seconds from the output
+# key on.
+terminal_chart() {
+  wait_for "data files"
+  tmux -L "$socket" send-keys "$work/db" Enter
+  wait_for "xisting Index"
+  tmux -L "$socket" send-keys e
+  wait_for "hnentafel"
+  tmux -L "$socket" send-keys a
+  wait_for "either"
+  local start
+  start=$(now)
+  tmux -L "$socket" send-keys d
+  wait_for "nother run"
+  elapsed "$start"
+  tmux -L "$socket" capture-pane -p | trimmed >"$work/terminal-screen.txt"
+  tmux -L "$socket" send-keys a
+}
 
-    start =
-        $(now) printf '%s\nead' "$work/db" |
-            "$build/kelbra" --printer / dev / null > "$work/screen.txt" 2 > / dev / null ||
-        true echo "plain file:       $(echo " $(now) -
-            $start " | bc) s (whole run; $(stat -c %s " $work
-                / screen.txt ") bytes of screen text)" echo "AHNENTAF.TXT:     $(stat -c %s " $work
-                / db / AHNENTAF.TXT ") bytes"
+scripted_chart() {
+  local start
+  start=$(now)
+  printf '%s\nean' "$work/db" | "$build/kelbra" --printer /dev/null >"$work/screen.txt" 2>/dev/null ||
+    true
+  elapsed "$start"
+}
+
+write_loop() {
+  "$build/write_loop" "$1" "$work/loop.txt"
+  rm -f "$work/loop.txt"
+}
+
+tmux -L "$socket" new-session -d -x 80 -y 25 "$build/kelbra --printer /dev/null; sleep 600"
+tmux -L "$socket" set-option -g status off >/dev/null
+terminal=$(fastest terminal_chart)
+[ -s "$work/terminal-screen.txt" ] || { echo "the terminal shows nothing" >&2; exit 1; }
+chart_loop=$(fastest write_loop "$work/db/AHNENTAF.TXT")
+echo "AHNENTAF.TXT:     $(stat -c %s "$work/db/AHNENTAF.TXT") bytes, $(wc -l <"$work/db/AHNENTAF.TXT") lines"
+echo "terminal (tmux):  $terminal s (fastest of $runs)"
+echo "C write loop:     $chart_loop s (fastest of $runs)"
+echo "ratio:            $(ratio "$terminal" "$chart_loop") (at most 2.0)"
+
+scripted=$(fastest scripted_chart)
+transcript_loop=$(fastest write_loop "$work/screen.txt")
+echo "transcript:       $(stat -c %s "$work/screen.txt") bytes, $(wc -l <"$work/screen.txt") lines"
+echo "scripted:         $scripted s (whole run, the screen alone; fastest of $runs)"
+echo "C write loop:     $transcript_loop s (fastest of $runs)"
+echo "ratio:            $(ratio "$scripted" "$transcript_loop") (at most 3.0)"
+
+# The transcript's last block ends with the screen shown at the end-of-run
+# question, after the rows that scrolled off before it.
+separator=$(printf '~%.0s' $(seq 80))
+last_separator=$(grep -n -x -- "$separator" "$work/screen.txt" | tail -n 1 | cut -d: -f1)
+head -n "$((last_separator - 1))" "$work/screen.txt" |
+  tail -n "$(wc -l <"$work/terminal-screen.txt")" >"$work/transcript-screen.txt"
+if cmp -s "$work/terminal-screen.txt" "$work/transcript-screen.txt"; then
+  echo "last screen:      the same on the terminal and in the transcript"
+else
+  echo "last screen:      DIFFERS between the terminal and the transcript" >&2
+  diff "$work/terminal-screen.txt" "$work/transcript-screen.txt" >&2 || true
+  exit 1
+fi

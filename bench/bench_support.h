@@ -1,24 +1,30 @@
 #pragma once
 // What the benchmarks share: a console that answers from fixed lists, a printer
-// that takes nothing, a scratch folder, the pedigree-collapse database, and the
-// process's peak memory.
+// that takes nothing, a scratch folder, the pedigree-collapse database, the
+// process's peak memory, and the report of each benchmark's ratio or limit.
 
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "index/index_entry.h"
 #include "platform/console.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
+#include "platform/record_file.h"
 #include "support/paf_builder.h"
 #include "support/temp_folder.h"
 
@@ -69,6 +75,32 @@ inline void writePedigreeCollapse(const fs::path& folder, int generations) {
   paf.writeTo(folder);
 }
 
+// Whether some row of the screen holds the text.
+inline bool screenShows(const kelbra::Screen& screen, std::string_view text) {
+  for (int row = 1; row <= kelbra::Screen::kRows; ++row) {
+    std::string line;
+    for (const kelbra::Cell& cell : screen.rowCells(row)) line += static_cast<char>(cell.ch);
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The index the build makes of that family, written straight from the numbering:
+// the complete tree of numbers, the husband of generation g at the even ones.
+inline void writePedigreeCollapseIndex(const fs::path& folder, int generations) {
+  kelbra::IndexFile index((folder / "kelbra.idx").string());
+  double position = 1;
+  index.write(position++, kelbra::encodeIndexEntry({1, 1}));
+  for (int generation = 2; generation <= generations; ++generation) {
+    const double last = std::ldexp(1.0, generation);
+    for (double n = std::ldexp(1.0, generation - 1); n < last; n += 2) {
+      index.write(position++, kelbra::encodeIndexEntry({n, 2.0 * generation - 2}));
+      index.write(position++, kelbra::encodeIndexEntry({n + 1, 2.0 * generation - 1}));
+    }
+  }
+  index.close();
+}
+
 inline double peakMemoryMegabytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
@@ -106,6 +138,73 @@ inline bool sameFiles(const fs::path& a, const fs::path& b) {
     }
   }
   return !first && !second;
+}
+
+// The console report, which also keeps each benchmark's fastest time an iteration
+// (seconds) and its counters, so that main can print ratios and limits after it.
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  KeepingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+  struct Result {
+    double seconds = 0;
+    std::map<std::string, double> counters;
+  };
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) keep(run);
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The result of a benchmark by the name it was registered with.
+  const Result* find(const std::string& name) const {
+    const auto it = results_.find(name);
+    return it == results_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  void keep(const Run& run) {
+    if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) return;
+    const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+    const auto [it, added] = results_.try_emplace(run.run_name.function_name);
+    if (!added && it->second.seconds <= seconds) return;
+    it->second.seconds = seconds;
+    for (const auto& [name, counter] : run.counters) it->second.counters[name] = counter.value;
+  }
+
+  std::map<std::string, Result> results_;
+};
+
+// Runs the registered benchmarks and returns what they measured.
+inline KeepingReporter runBenchmarks() {
+  KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return reporter;
+}
+
+// "ratio AhnentafelChart/disk : PlainWriteLoop = 1.43 (at most 2.0)"; false when it
+// is over the limit or either benchmark did not run.
+inline bool reportRatio(const KeepingReporter& results, const std::string& measured,
+                        const std::string& floor, double limit) {
+  const auto* a = results.find(measured);
+  const auto* b = results.find(floor);
+  if (a == nullptr || b == nullptr || b->seconds <= 0) {
+    std::printf("ratio %s : %s not measured\n", measured.c_str(), floor.c_str());
+    return false;
+  }
+  const double ratio = a->seconds / b->seconds;
+  std::printf("ratio %s : %s = %.2f (at most %.1f)%s\n", measured.c_str(), floor.c_str(), ratio,
+              limit, ratio <= limit ? "" : "  OVER THE LIMIT");
+  return ratio <= limit;
+}
+
+// "NameSearch/last_rin = 1.2 ms (under 10 ms)": the value and its limit in the
+// same unit; false when it is not under the limit.
+inline bool reportBelow(const std::string& what, double value, double limit, const char* unit) {
+  std::printf("%s = %.3g %s (under %.3g %s)%s\n", what.c_str(), value, unit, limit, unit,
+              value < limit ? "" : "  OVER THE LIMIT");
+  return value < limit;
 }
 
 }  // namespace kelbra::bench

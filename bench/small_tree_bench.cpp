@@ -1,0 +1,127 @@
+// The whole kelbra process on a small tree, scripted from standard input (neither
+// input nor output a terminal): a new index of 25 generations and the Ahnentafel
+// chart to disk, on the demo database and on a complete pedigree of 2,047 persons
+// (11 generations, every person born, dead and placed). Each is compared with the
+// same binary's --version, the floor of process start-up: at most 2 times as long.
+//
+//   small_tree_bench [benchmark options]
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "support/paf_builder.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace kelbra::bench;
+using kelbra::testing::packDate;
+using kelbra::testing::placeOf;
+using kelbra::testing::writeText;
+
+constexpr int kPedigreePersons = 2047;
+
+// Runs kelbra with the arguments, standard input from a file and standard output
+// and error to /dev/null; its exit status, or -1 when it could not be run.
+int runKelbra(const std::vector<std::string>& arguments, const std::string& input) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(KELBRA_BINARY)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, KELBRA_BINARY, &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// RIN n is Ahnentafel number n: the parents of n are 2n and 2n + 1.
+void writePedigree(const fs::path& folder) {
+  PafBuilder paf;
+  for (int rin = 1; rin <= kPedigreePersons; ++rin) {
+    const int generation = std::bit_width(static_cast<unsigned>(rin));
+    Person person = personOf("Family" + std::to_string(rin % 97), "Given" + std::to_string(rin),
+                             "Second", rin % 2 == 0 ? 'M' : 'F');
+    person.birth = packDate(1990 - 27 * generation, 1 + rin % 12, 1 + rin % 28);
+    person.death = packDate(2060 - 27 * generation, 1 + rin % 12, 1 + rin % 28, rin % 4);
+    person.birthPlace = placeOf("Town" + std::to_string(rin % 50), "County", "Country");
+    person.deathPlace = placeOf("City" + std::to_string(rin % 30), "Shire");
+    paf.person(person);
+  }
+  for (int child = 1; 2 * child + 1 <= kPedigreePersons; ++child) {
+    paf.parents(child, paf.marriage(2 * child, 2 * child + 1, packDate(1900 + child % 90)));
+  }
+  paf.writeTo(folder);
+}
+
+void copyDemo(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    fs::copy_file(fs::path(KELBRA_SOURCE_DIR) / "samples/demo" / name, folder / name);
+  }
+}
+
+// A tree in a scratch folder with its answers: a new index of 25 generations
+// (after the first run, which finds none, C creates it anew), the Ahnentafel
+// chart to disk, Quit and Keep.
+struct Tree {
+  explicit Tree(void (*write)(const fs::path&)) {
+    write(folder.path() / "db");
+    writeText(folder.path() / "first.txt", data() + "\n\n25\nadqk");
+    writeText(folder.path() / "answers.txt", data() + "\nc\n\n25\nadqk");
+    ok = runKelbra({"--printer", "/dev/null"}, folder / "first.txt") == 0;
+  }
+  std::string data() const { return (folder.path() / "db").string(); }
+  std::string answers() const { return folder / "answers.txt"; }
+  TempFolder folder;
+  bool ok = false;
+};
+
+void version(benchmark::State& state) {
+  const TempFolder folder;
+  writeText(folder.path() / "empty.txt", "");
+  int status = 0;
+  for (auto _ : state) status = runKelbra({"--version"}, folder / "empty.txt");
+  if (status != 0) state.SkipWithError("kelbra --version failed");
+}
+
+void chartOf(benchmark::State& state, void (*write)(const fs::path&)) {
+  const Tree tree(write);
+  int status = 0;
+  for (auto _ : state) status = runKelbra({"--printer", "/dev/null"}, tree.answers());
+  if (!tree.ok || status != 0) state.SkipWithError("kelbra did not end at its end");
+  if (!fs::exists(tree.folder.path() / "db/AHNENTAF.TXT")) state.SkipWithError("no chart");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RegisterBenchmark("Process/version", version)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("Process/demo", chartOf, copyDemo)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("Process/pedigree_2047", chartOf, writePedigree)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  const KeepingReporter results = runBenchmarks();
+  reportRatio(results, "Process/demo", "Process/version", 2.0);
+  reportRatio(results, "Process/pedigree_2047", "Process/version", 2.0);
+  return 0;
+}
