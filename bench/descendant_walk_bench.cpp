@@ -20,7 +20,7 @@
 
 #include "bench_support.h"
 #include "control/program_flow.h"
-#include "control/program_state.h"
+#include "control/program_parts.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
 
@@ -44,9 +44,9 @@ bool walkThroughTheProgram(const fs::path& folder, int generations) {
   const std::string ancestorRin = std::to_string(2 * generations - 2);
   AnsweringConsole console({folder.string() + "/", ancestorRin, "1"}, "EDYYN");
   NoPrinter printer;
-  kelbra::ProgramState state(console, printer);
+  kelbra::ProgramParts parts(console, printer);
   try {
-    kelbra::runProgram(state);
+    kelbra::runProgram(parts);
   } catch (const kelbra::EndOfInput&) {
   }
   return screenShows(console.screen(), "grandfather of");

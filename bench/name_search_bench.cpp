@@ -12,8 +12,9 @@
 #include <string_view>
 
 #include "bench_support.h"
-#include "control/program_state.h"
+#include "paf/database.h"
 #include "paf/paf_records.h"
+#include "platform/session.h"
 #include "select/name_tree.h"
 #include "select/selection_form.h"
 
@@ -55,14 +56,11 @@ struct SearchFolder {
 bool searchThroughTheForm(const fs::path& folder) {
   AnsweringConsole console({"", std::string(kSurname), std::string(kFirstName)}, "Y");
   NoPrinter printer;
-  kelbra::ProgramState state(console, printer);
-  const std::string dataPath = folder.string() + "/";
-  state.dataPath = dataPath;
-  state.individualsName = dataPath + "indiv2.dat";
-  state.namesName = dataPath + "name2.dat";
-  state.pickLabel = "Ancestor";
-  return kelbra::selectIndividual(state) == kelbra::Selection::Chosen &&
-         state.currentRin == kIndividuals;
+  kelbra::Session session(console, printer);
+  kelbra::Database database;
+  database.useDataPath(folder.string() + "/");
+  const kelbra::SelectionResult result = kelbra::selectIndividual(session, database, "Ancestor");
+  return result.outcome == kelbra::Selection::Chosen && result.rin == kIndividuals;
 }
 
 void nameSearch(benchmark::State& state) {
