@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libbenchmark-dev libicu-dev tmux
-  libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-format git)
+  libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-format git clang
+  libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -15,7 +15,7 @@ check() {
   fi
   rm -f /tmp/kelbra-lint.$$
 }
-sources=$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'bench/*.cpp')
+sources=$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
 # shellcheck disable=SC2086
 check "clang-format" clang-format --dry-run --Werror $sources
 check "build without warnings" bash -c 'cmake -S . -B build-lint -G Ninja -DKELBRA_WERROR=ON >/dev/null && cmake --build build-lint'

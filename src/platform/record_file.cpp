@@ -34,7 +34,19 @@ PafFile::PafFile(std::string_view dosName, std::size_t recordLength)
   identity_ = file.identity();
   const std::uint64_t addressable = kAddressableRecords * recordLength_;
   bytes_.resize(roundedUpToWholeRecords(std::min(file.size(), addressable), recordLength_));
-  const std::size_t size = file.readAt(0, bytes_);
+  hold(file.readAt(0, bytes_));
+}
+
+PafFile::PafFile(std::span<const std::uint8_t> bytes, std::size_t recordLength)
+    : recordLength_(recordLength), zeroRecord_(recordLength, 0) {
+  const std::size_t size = std::min<std::size_t>(bytes.size(), kAddressableRecords * recordLength_);
+  bytes_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+  bytes_.resize(roundedUpToWholeRecords(size, recordLength_));
+  hold(size);
+}
+
+// The first `size` bytes of bytes_ came from the file; the rest are zeros.
+void PafFile::hold(std::size_t size) {
   bytes_.resize(roundedUpToWholeRecords(size, recordLength_));
   recordCount_ = size / recordLength_;
   recordsHeld_ = bytes_.size() / recordLength_;

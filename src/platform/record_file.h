@@ -28,6 +28,8 @@ class PafFile {
   static constexpr std::uint64_t kAddressableRecords = 65536;
 
   PafFile(std::string_view dosName, std::size_t recordLength);
+  // A file's bytes already in memory (a database checked without touching a disk).
+  PafFile(std::span<const std::uint8_t> bytes, std::size_t recordLength);
 
   std::size_t recordLength() const { return recordLength_; }
   // Whole records in the file, up to kAddressableRecords; a short last record is
@@ -44,6 +46,8 @@ class PafFile {
   std::size_t recordLength_;
   FileIdentity identity_;
   std::uint64_t recordCount_ = 0;
+  void hold(std::size_t size);
+
   std::uint64_t recordsHeld_ = 0;         // the whole records and a short last one
   std::vector<std::uint8_t> bytes_;       // the file, a short last record filled up with zeros
   std::vector<std::uint8_t> zeroRecord_;  // every record beyond the end
