@@ -37,9 +37,19 @@ void ChartOutput::toPrinterRaw(std::string_view bytes) {
   reportingDeviceFaults([&] { printer_.send(bytes); });
 }
 
+// Retry ends the stream again: the virtual printer writes its file anew, and a
+// printer that has already let go of its stream has nothing left to end.
 void ChartOutput::endPrintout() {
   if (!choice.printer) return;
-  reportingDeviceFaults([&] { printer_.close(); });
+  for (;;) {
+    try {
+      printer_.close();
+      return;
+    } catch (const Failure& failure) {
+      if (failure.code != kDeviceFault) throw;
+      faults_.printerFailed();
+    }
+  }
 }
 
 void ChartOutput::openDiskFile(std::string_view dosName) {

@@ -51,7 +51,8 @@ class ChartOutput {
   // Printer control bytes as they are, when the printer is chosen.
   void toPrinterRaw(std::string_view bytes);
   // Ends the printer stream after a chart, so that a printer command takes each
-  // chart as a job of its own; the next chart opens it again.
+  // chart as a job of its own; the next chart opens it again. After Retry it is
+  // ended again, until it ends or the user aborts.
   void endPrintout();
 
   // Creates the chart's text file (an open one is closed first, quietly).

@@ -7,20 +7,28 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "control/failure_handler.h"
 #include "control/program_parts.h"
 #include "platform/failure.h"
+#include "platform/pdf_printer.h"
 #include "platform/printer.h"
+#include "support/pdf_pages.h"
 #include "support/screen_grid.h"
 #include "support/scripted_console.h"
+#include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {
 
+using testing::namesIn;
 using testing::ScriptedConsole;
+using testing::TempFolder;
 
 struct Destination {
   const char* what;
@@ -101,6 +109,64 @@ Device I/O error.  Printer not on line or out of paper.|
 Enter <{A}>bort, or <{R}>etry|
 ^|
 )");
+}
+
+// A console that runs `mend` just before the user presses the n-th key: what the
+// user does about the fault while the prompt waits.
+class MendingConsole : public ScriptedConsole {
+ public:
+  MendingConsole(int keyBeforeWhich, std::function<void()> mend)
+      : keyBeforeWhich_(keyBeforeWhich), mend_(std::move(mend)) {}
+  Key readKey() override {
+    if (++keysRead_ == keyBeforeWhich_) mend_();
+    return ScriptedConsole::readKey();
+  }
+
+ private:
+  int keyBeforeWhich_;
+  std::function<void()> mend_;
+  int keysRead_ = 0;
+};
+
+// The PDF's folder is missing at the chart's end; the user makes it and retries.
+TEST(VirtualPrinter, APdfThatCannotBeWrittenIsTheDeviceFaultAndRetryWritesItOnceItCan) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "later" / "chart.pdf";
+  MendingConsole console(2, [&] { std::filesystem::create_directory(pdf.parent_path()); });
+  console.keys("rr");
+  PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
+  ProgramParts parts(console, printer);
+  parts.output.choice.printer = true;
+  parts.output.toPrinter("the only line");
+  parts.session.at(20595);
+  parts.output.endPrintout();
+  EXPECT_SCREEN(console, R"(
+ 20595|
+Device I/O error.  Printer not on line or out of paper.|
+|
+Enter <{A}>bort, or <{R}>etry|
+ 20595|
+Device I/O error.  Printer not on line or out of paper.|
+|
+Enter <{A}>bort, or <{R}>etry|
+^|
+)");
+  EXPECT_EQ(console.pending(), 0u);
+  EXPECT_EQ(testing::printedLines(testing::pdfPageText(pdf, 1, 7.2)),
+            std::vector<std::string>{"the only line"});
+  EXPECT_EQ(namesIn(pdf.parent_path()), std::vector<std::string>{"chart.pdf"});
+}
+
+TEST(VirtualPrinter, AbortAtAPdfThatCannotBeWrittenLeavesNoFileBehind) {
+  TempFolder folder;
+  ScriptedConsole console;
+  console.keys("a");
+  PdfPrinter printer(folder / "later/chart.pdf", PdfPrinter::Existing::Replace);
+  ProgramParts parts(console, printer);
+  parts.output.choice.printer = true;
+  parts.output.toPrinter("lost with the folder");
+  EXPECT_THROW(parts.output.endPrintout(), ProgramEnd);
+  EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 
 }  // namespace
