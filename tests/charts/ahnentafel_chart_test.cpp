@@ -17,12 +17,11 @@ namespace fixture = testing::ahnentafel;
 using fixture::addSmiths;
 using fixture::entriesOf;
 using fixture::expectDiskGolden;
-using fixture::expectGolden;
 using fixture::expectPrinterGolden;
 using fixture::screenAtEndOfRun;
 using fixture::scriptOneChart;
 using fixture::textOf;
-using fixture::writeIndex;
+using testing::expectGolden;
 using testing::Scenario;
 using testing::screenMatches;
 
@@ -45,7 +44,7 @@ TEST(AhnentafelChart, RecordsOneToSevenWithoutSixGoToDiskAndPrinterUnderThreeHea
   Scenario scenario;
   addSmiths(scenario.paf);
   scenario.writePaf();
-  writeIndex(scenario, entriesOf({1, 2, 3, 4, 5, 7}));
+  scenario.writeIndex(entriesOf({1, 2, 3, 4, 5, 7}));
   scriptOneChart(scenario, "B");
   EXPECT_EQ(scenario.run(), 0);
   expectDiskGolden(scenario, "smiths");
@@ -86,7 +85,7 @@ TEST(AhnentafelChart, TheBaseIndividualAloneHasTheSpouseLine) {
   Scenario scenario;
   addSmiths(scenario.paf);
   scenario.writePaf();
-  writeIndex(scenario, entriesOf({1}));
+  scenario.writeIndex(entriesOf({1}));
   scriptOneChart(scenario, "d");
   EXPECT_EQ(scenario.run(), 0);
   expectDiskGolden(scenario, "base_alone");
@@ -119,7 +118,7 @@ TEST(AhnentafelChart, AMarriageWithoutASpouseGivesNoSpouseLine) {
   scenario.paf.marriage(1, 0);
   scenario.paf.parents(1, scenario.paf.marriage(2, 0));
   scenario.writePaf();
-  writeIndex(scenario, entriesOf({1, 2}));
+  scenario.writeIndex(entriesOf({1, 2}));
   scriptOneChart(scenario, "b");
   EXPECT_EQ(scenario.run(), 0);
   expectDiskGolden(scenario, "no_spouse");
@@ -130,7 +129,7 @@ TEST(AhnentafelChart, ThePersonLineIsTheSameOnScreenDiskAndPaper) {
   Scenario scenario;
   addSmiths(scenario.paf);
   scenario.writePaf();
-  writeIndex(scenario, entriesOf({1, 2}));
+  scenario.writeIndex(entriesOf({1, 2}));
   scriptOneChart(scenario, "B");
   scenario.run();
   const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));
@@ -146,7 +145,7 @@ TEST(AhnentafelChart, GenerationTenHasTwoBlanksAfterItsNumber) {
   scenario.writePaf();
   std::vector<IndexEntry> entries;
   for (int k = 1; k <= 10; ++k) entries.push_back({std::ldexp(1.0, k - 1), 1.0 * k});
-  writeIndex(scenario, entries);
+  scenario.writeIndex(entries);
   scriptOneChart(scenario, "D");
   EXPECT_EQ(scenario.run(), 0);
   expectDiskGolden(scenario, "ten_generations");
@@ -163,7 +162,7 @@ TEST(AhnentafelChart, ALongChartBreaksPrintedPagesWithNumberedHeaders) {
   scenario.writePaf();
   std::vector<IndexEntry> entries;
   for (double n = 1; n < 128; ++n) entries.push_back({n, n});
-  writeIndex(scenario, entries);
+  scenario.writeIndex(entries);
   scriptOneChart(scenario, "P");
   EXPECT_EQ(scenario.run(), 0);
   expectPrinterGolden(scenario, "complete_tree");
@@ -184,7 +183,7 @@ TEST(AhnentafelChart, TheFirstFormFeedFollowsTheLineThatPassesFiftySix) {
   scenario.writePaf();
   std::vector<IndexEntry> entries;
   for (double n = 1; n < 128; ++n) entries.push_back({n, n});
-  writeIndex(scenario, entries);
+  scenario.writeIndex(entries);
   scriptOneChart(scenario, "P");
   scenario.run();
   const std::string& paper = scenario.printer.bytes();
@@ -196,7 +195,7 @@ TEST(AhnentafelChart, ADiskChartAfterAPrintedOneInTheSameExecution) {
   Scenario scenario;
   addSmiths(scenario.paf);
   scenario.writePaf();
-  writeIndex(scenario, entriesOf({1, 2, 3}));
+  scenario.writeIndex(entriesOf({1, 2, 3}));
   testing::writeFile(scenario.folder() / "ahnentaf.txt", std::vector<std::uint8_t>(3000, 'z'));
   const std::string path = scenario.dataPath();
   // Printer, then disk, then printer again, each in a run of its own.
@@ -207,7 +206,8 @@ TEST(AhnentafelChart, ADiskChartAfterAPrintedOneInTheSameExecution) {
   expectPrinterGolden(scenario, "printer_then_disk");
   // The earlier file, whatever its letter case, is replaced by the second chart.
   EXPECT_FALSE(scenario.hasFile("AHNENTAF.TXT"));
-  expectGolden("printer_then_disk.AHNENTAF.TXT", textOf(scenario.fileBytes("ahnentaf.txt")));
+  expectGolden("ahnentafel/printer_then_disk.AHNENTAF.TXT",
+               textOf(scenario.fileBytes("ahnentaf.txt")));
   // The printer saw the first chart alone: set up once, reset once.
   const std::string& paper = scenario.printer.bytes();
   EXPECT_EQ(paper.find("\x1b:"), paper.rfind("\x1b:"));
@@ -219,7 +219,7 @@ TEST(AhnentafelChart, AnyOtherKeyAtTheOutputChoiceMeansTheScreenAlone) {
     Scenario scenario;
     addSmiths(scenario.paf);
     scenario.writePaf();
-    writeIndex(scenario, entriesOf({1}));
+    scenario.writeIndex(entriesOf({1}));
     scenario.console.line(scenario.dataPath()).keys("EA");
     if (special) {
       scenario.console.specialKey();
@@ -247,7 +247,7 @@ TEST(AhnentafelChart, AMissingGenerationStartsEveryHeaderUpToTheRecord) {
   Scenario scenario;
   addSmiths(scenario.paf);
   scenario.writePaf();
-  writeIndex(scenario, {{1, 1}, {2, 2}, {9, 7}, {10, 4}, {40, 6}});
+  scenario.writeIndex({{1, 1}, {2, 2}, {9, 7}, {10, 4}, {40, 6}});
   scriptOneChart(scenario, "D");
   EXPECT_EQ(scenario.run(), 0);
   const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));
@@ -264,8 +264,8 @@ TEST(AhnentafelChart, TheWalkStopsAtGenerationFiftyFour) {
   addSmiths(scenario.paf);
   scenario.writePaf();
   const double first53 = std::ldexp(1.0, 52);
-  writeIndex(scenario,
-             {{1, 1}, {first53, 2}, {first53 + 1, 3}, {2 * first53, 4}, {2 * first53 + 2, 5}});
+  scenario.writeIndex(
+      {{1, 1}, {first53, 2}, {first53 + 1, 3}, {2 * first53, 4}, {2 * first53 + 2, 5}});
   scriptOneChart(scenario, "D");
   EXPECT_EQ(scenario.run(), 0);
   const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));

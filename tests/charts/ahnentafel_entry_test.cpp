@@ -105,7 +105,7 @@ TEST_F(AhnentafelEntry, ABaseIndividualWhoIsNotAManHasTheHusbandAsSpouse) {
     Scenario fresh;
     fresh.paf.person(personOf("Smith", "Jane", "", sex));
     testing::Person husband = personOf("Brown", "Peter", "Paul");
-    husband.birth = testing::packDate(1801, 0, 0, fixture::kBefore);
+    husband.birth = testing::packDate(1801, 0, 0, testing::kBefore);
     fresh.paf.person(husband);
     fresh.paf.marriage(2, 1);
     fixture::prepareForChart(fresh);

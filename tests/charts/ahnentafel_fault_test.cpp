@@ -13,7 +13,6 @@ namespace fixture = testing::ahnentafel;
 using fixture::addSmiths;
 using fixture::entriesOf;
 using fixture::textOf;
-using fixture::writeIndex;
 using testing::renderScreen;
 using testing::Scenario;
 
@@ -26,7 +25,7 @@ constexpr std::string_view kFaultReport =
 void runWithFaultAt(Scenario& scenario, int send) {
   addSmiths(scenario.paf);
   scenario.writePaf();
-  writeIndex(scenario, entriesOf({1, 2, 3}));
+  scenario.writeIndex(entriesOf({1, 2, 3}));
   scenario.printer.failAt(send);
   scenario.console.line(scenario.dataPath()).keys("EAB");
 }

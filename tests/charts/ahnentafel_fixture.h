@@ -2,24 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "index/index_entry.h"
-#include "platform/record_file.h"
+#include "support/golden.h"
 #include "support/paf_builder.h"
 #include "support/recording_printer.h"
 #include "support/scenario.h"
 
 namespace kelbra::testing::ahnentafel {
-
-enum Qualifier { kBefore = 0, kAbout = 1, kExact = 2, kAfter = 3 };
 
 // The Smiths: RIN n stands at Ahnentafel number n for n = 1 to 7, and RIN 8 is
 // the base individual's wife, who is in no index.
@@ -77,13 +70,6 @@ inline std::vector<IndexEntry> entriesOf(std::initializer_list<double> numbers) 
   return entries;
 }
 
-inline void writeIndex(const Scenario& scenario, const std::vector<IndexEntry>& entries) {
-  IndexFile index((scenario.folder() / "kelbra.idx").string());
-  double position = 1;
-  for (const IndexEntry& entry : entries) index.write(position++, encodeIndexEntry(entry));
-  index.close();
-}
-
 // One whole run that uses the index written by the test: the path, E at the index
 // question, A at the main menu, the output key; then Quit and Keep.
 inline void scriptOneChart(Scenario& scenario, std::string_view outputKey) {
@@ -105,26 +91,14 @@ inline const Screen& screenAtEndOfRun(const Scenario& scenario) {
   return scenario.console.screenAtWait(scenario.console.waits() - 1);
 }
 
-// Compares with tests/data/ahnentafel/<name>; with KELBRA_UPDATE_GOLDEN set in the
-// environment the file is written instead, to be read and committed.
-inline void expectGolden(std::string_view name, const std::string& actual) {
-  const auto path = std::filesystem::path(KELBRA_TEST_DATA) / "ahnentafel" / std::string(name);
-  if (std::getenv("KELBRA_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path << " is missing";
-  const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(expected, actual) << "differs from " << path;
-}
-
 inline void expectDiskGolden(const Scenario& scenario, std::string_view name) {
-  expectGolden(std::string(name) + ".AHNENTAF.TXT", textOf(scenario.fileBytes("AHNENTAF.TXT")));
+  expectGolden("ahnentafel/" + std::string(name) + ".AHNENTAF.TXT",
+               textOf(scenario.fileBytes("AHNENTAF.TXT")));
 }
 
 inline void expectPrinterGolden(const Scenario& scenario, std::string_view name) {
-  expectGolden(std::string(name) + ".printer", spellOutPrinterBytes(scenario.printer.bytes()));
+  expectGolden("ahnentafel/" + std::string(name) + ".printer",
+               spellOutPrinterBytes(scenario.printer.bytes()));
 }
 
 }  // namespace kelbra::testing::ahnentafel

@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "charts/descendant_family.h"
+#include "charts/descendant_fixture.h"
 #include "paf/number_text.h"
-#include "select/selection_fixture.h"
 #include "support/screen_grid.h"
 
 namespace kelbra {
 namespace {
 
 using testing::buildFatherLine;
+using testing::DescendantFixture;
 using testing::expectGolden;
 using testing::FatherLine;
 using testing::renderScreen;
 using testing::screenMatches;
-using testing::SelectionFixture;
 
 class DescendantChart : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class DescendantChart : public ::testing::Test {
     pick(descendant);
   }
   std::string screenText() const { return renderScreen(bench.console.screen(), false); }
-  SelectionFixture bench;
+  DescendantFixture bench;
 };
 
 TEST_F(DescendantChart, FourGenerationsOnDiskAndPaperMatchTheirGoldenFiles) {
@@ -39,8 +39,8 @@ TEST_F(DescendantChart, FourGenerationsOnDiskAndPaperMatchTheirGoldenFiles) {
   pickBoth(line.man(4), line.man(1));
   bench.console.keys("B").line("The Millers of Leeds").keys("x");
   EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
-  expectGolden("four_generations.DESCDAT.TXT", bench.fileBytes("DESCDAT.TXT"));
-  expectGolden("four_generations.printer", bench.printerStream());
+  expectGolden("descendant/four_generations.DESCDAT.TXT", bench.fileBytes("DESCDAT.TXT"));
+  expectGolden("descendant/four_generations.printer", bench.printerStream());
   EXPECT_FALSE(bench.output.diskFileOpen());
   EXPECT_FALSE(bench.database.isOpen(DataFile::Index));
 }
@@ -119,7 +119,7 @@ TEST_F(DescendantChart, IndividualsNotOnOneLineOfDescentGetTheMessageAndTheQuest
                         Case{"a descendant not in the index", 5, 2, 'r', ChartOutcome::ReEnter},
                         Case{"another line", 6, 4, 'Q', ChartOutcome::Quit}}) {
     SCOPED_TRACE(c.what);
-    SelectionFixture fixture;
+    DescendantFixture fixture;
     const FatherLine line = buildFatherLine(fixture.paf, 3);
     fixture.writeDatabase();
     fixture.writeIndex(line.index);
@@ -173,7 +173,7 @@ TEST_F(DescendantChart, TheTitleIsCentredOnTheChartLine) {
   for (const Case& c : {Case{"", 38}, Case{std::string(20, 'T'), 28}, Case{std::string(77, 'T'), 0},
                         Case{std::string(78, 'T'), 0}, Case{std::string(90, 'T'), 0}}) {
     SCOPED_TRACE(c.typed.size());
-    SelectionFixture fixture;
+    DescendantFixture fixture;
     const FatherLine line = buildFatherLine(fixture.paf, 2);
     fixture.writeDatabase();
     fixture.writeIndex(line.index);

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "charts/descendant_family.h"
-#include "select/selection_fixture.h"
+#include "charts/descendant_fixture.h"
 
 namespace kelbra {
 namespace {
 
 using testing::buildFatherLine;
 using testing::DateBytes;
+using testing::DescendantFixture;
 using testing::expectGolden;
 using testing::FatherLine;
 using testing::packDate;
 using testing::personOf;
 using testing::placeOf;
-using testing::SelectionFixture;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -75,7 +75,7 @@ class DescendantEntries : public ::testing::Test {
     // Several digits, as in a real database: name number 0 then names no piece.
     bench.paf.setNamesHeaderText("9999");
   }
-  SelectionFixture bench;
+  DescendantFixture bench;
   std::vector<IndexEntry> index;
 };
 
@@ -187,15 +187,15 @@ TEST(DescendantDateColumn, TheTextBeforeThePlaceIsFilledTo38Characters) {
     const char* bornLine;
   };
   for (const Case& c : {
-           Case{packDate(850, 3, 1, 0, 1),  // 37 characters
+           Case{packDate(850, 3, 1, testing::kBefore, 1),  // 37 characters
                 "             Born: Bef  1 Mar 850/851 Leeds, Yorkshire, England"},
-           Case{packDate(850, 3, 12, 0, 1),  // 38
+           Case{packDate(850, 3, 12, testing::kBefore, 1),  // 38
                 "             Born: Bef  12 Mar 850/851Leeds, Yorkshire, England"},
-           Case{packDate(1850, 6, 12, 1, 1),  // 40
+           Case{packDate(1850, 6, 12, testing::kAbout, 1),  // 40
                 "             Born: Abt  12 Jun 1850/1851 Leeds, Yorkshire, England"},
        }) {
     SCOPED_TRACE(c.bornLine);
-    SelectionFixture fixture;
+    DescendantFixture fixture;
     const FatherLine line = buildFatherLine(fixture.paf, 2);
     auto& man = fixture.paf.individual(line.man(2));
     std::copy(c.date.begin(), c.date.end(), man.begin() + 11);
@@ -220,7 +220,7 @@ TEST_F(DescendantEntries, ThirteenGenerationsCrossGenerationTenOnDisk) {
   bench.writeIndex(line.index);
   chartToDisk(line.man(13), line.man(1));
   const std::string disk = bench.fileBytes("DESCDAT.TXT");
-  expectGolden("thirteen_generations.DESCDAT.TXT", disk);
+  expectGolden("descendant/thirteen_generations.DESCDAT.TXT", disk);
   // From generation 10 the labels move one column to the right.
   EXPECT_EQ(lineWith(disk, "     9> "), "     9> George  MILLER  (9)");
   EXPECT_EQ(lineWith(disk, "     10> "), "     10> James Peter MILLER  (7)");
@@ -237,7 +237,7 @@ TEST_F(DescendantEntries, APrintedChartBreaksPagesBetweenGenerations) {
   bench.console.line(std::to_string(line.man(1))).keys("Y");
   bench.console.keys("p").line("Thirteen generations of Millers").specialKey();
   EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
-  expectGolden("thirteen_generations.printer", bench.printerStream());
+  expectGolden("descendant/thirteen_generations.printer", bench.printerStream());
 }
 
 // Title 5 lines, an entry with its spouse 9, one without 4: the page is full only
@@ -252,7 +252,7 @@ TEST_F(DescendantEntries, TheFormFeedComesOnlyOnceMoreThan52LinesAreOnThePage) {
   for (const Case& c : {Case{9, {2, 3, 4, 5, 6}, 0, ""},  // 5 + 3 * 9 + 5 * 4 = 52
                         Case{8, {2, 3, 4}, 1, "\r\n\r\n\r\n\r\n\r\n     8> Thomas"}}) {  // 53
     SCOPED_TRACE(c.generations);
-    SelectionFixture fixture;
+    DescendantFixture fixture;
     const FatherLine line = buildFatherLine(fixture.paf, c.generations, c.withoutWife);
     fixture.writeDatabase();
     fixture.writeIndex(line.index);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "index/index_entry.h"
-#include "select/selection_fixture.h"
 #include "support/paf_builder.h"
 
 namespace kelbra::testing {
@@ -36,7 +35,7 @@ inline FatherLine buildFatherLine(PafBuilder& paf, int generations,
     Person man = personOf("Miller", kMen[(g - 1) % 13], g % 2 ? "" : "Peter");
     man.birth = packDate(born, 1 + g % 12, g);
     man.birthPlace = placeOf("Leeds", "Yorkshire", "England");
-    man.death = packDate(born + 60, 0, 0, 1);
+    man.death = packDate(born + 60, 0, 0, kAbout);
     man.deathPlace = placeOf("", "Yorkshire");
     paf.person(man);
     Person wife = personOf("Baker", kWomen[(g - 1) % 13], "", 'F');

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "charts/descendant_family.h"
+#include "support/golden.h"
 #include "support/scenario.h"
 #include "support/screen_grid.h"
 
@@ -11,14 +12,10 @@ namespace kelbra {
 namespace {
 
 using testing::buildFatherLine;
-using testing::readWholeFile;
+using testing::expectGolden;
 using testing::renderScreen;
 using testing::Scenario;
 using testing::spellOutPrinterBytes;
-
-std::string goldenFile(const char* name) {
-  return readWholeFile(std::filesystem::path(KELBRA_TEST_DATA) / "descendant" / name);
-}
 
 std::string fileText(const Scenario& s, const char* name) {
   const auto bytes = s.fileBytes(name);
@@ -35,8 +32,8 @@ TEST(DescendantScenario, FromTheMainMenuAChartFoundByNameMatchesTheDirectOne) {
   s.console.keys("B").line("The Millers of Leeds").keys("x");
   s.console.keys("Q").keys("K");  // end of run, keep the index
   EXPECT_EQ(s.run(), 0);
-  EXPECT_EQ(fileText(s, "DESCDAT.TXT"), goldenFile("four_generations.DESCDAT.TXT"));
-  EXPECT_EQ(spellOutPrinterBytes(s.printer.bytes()), goldenFile("four_generations.printer"));
+  expectGolden("descendant/four_generations.DESCDAT.TXT", fileText(s, "DESCDAT.TXT"));
+  expectGolden("descendant/four_generations.printer", spellOutPrinterBytes(s.printer.bytes()));
   EXPECT_TRUE(s.hasFile("kelbra.idx"));
 }
 

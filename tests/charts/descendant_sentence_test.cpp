@@ -5,16 +5,16 @@
 #include <string>
 
 #include "charts/descendant_family.h"
-#include "select/selection_fixture.h"
+#include "charts/descendant_fixture.h"
 #include "support/screen_grid.h"
 
 namespace kelbra {
 namespace {
 
 using testing::buildFatherLine;
+using testing::DescendantFixture;
 using testing::FatherLine;
 using testing::renderScreen;
-using testing::SelectionFixture;
 
 TEST(RelationText, CountsTheGreatsFromGenerationFiveOn) {
   struct Case {
@@ -48,7 +48,7 @@ TEST(RelationshipSentence, NamesTheRelationOnScreenDiskAndPaper) {
            Case{13, "Hugh  MILLER is the  10 ggrandfather of Thomas  MILLER"},
        }) {
     SCOPED_TRACE(c.generation);
-    SelectionFixture bench;
+    DescendantFixture bench;
     const FatherLine line = buildFatherLine(bench.paf, c.generation);
     bench.writeDatabase();
     bench.writeIndex(line.index);

@@ -11,8 +11,7 @@ namespace kelbra {
 namespace {
 
 using testing::packDate;
-
-enum Qualifier { kBefore = 0, kAbout = 1, kExact = 2, kAfter = 3 };
+using enum testing::DateQualifier;
 
 struct DateCase {
   const char* what;

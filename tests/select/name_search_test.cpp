@@ -39,7 +39,7 @@ void addSmiths(testing::PafBuilder& paf) {
   mary.birthPlace = placeOf("Boston");
   paf.person(mary);
   paf.person(personOf("Smith", "William", "John"));
-  paf.person(bornOn(personOf("Smith", "John", "Henry"), packDate(1880, 0, 0, 1)));
+  paf.person(bornOn(personOf("Smith", "John", "Henry"), packDate(1880, 0, 0, testing::kAbout)));
   paf.person(personOf("Smith", "Anna", "", 'F'));
 }
 

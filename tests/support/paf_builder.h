@@ -13,8 +13,12 @@ namespace kelbra::testing {
 
 using DateBytes = std::array<std::uint8_t, 4>;
 
-// Packs a date as the database stores it; qualifier 0 before, 1 about, 2 exact, 3 after.
-DateBytes packDate(int year, int month = 0, int day = 0, int qualifier = 2, int offset = 0);
+// The qualifier of a date, by the number the database stores for it.
+enum DateQualifier : int { kBefore = 0, kAbout = 1, kExact = 2, kAfter = 3 };
+
+// Packs a date as the database stores it; offset is the second year's distance
+// from the first.
+DateBytes packDate(int year, int month = 0, int day = 0, int qualifier = kExact, int offset = 0);
 
 struct Place {
   std::string level1, level2, level3;

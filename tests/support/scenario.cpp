@@ -130,6 +130,13 @@ std::vector<IndexEntry> Scenario::indexEntries() const {
   return entries;
 }
 
+void Scenario::writeIndex(const std::vector<IndexEntry>& entries) const {
+  IndexFile index(dataFileNamesIn(dataPath()).index);
+  double position = 1;
+  for (const IndexEntry& entry : entries) index.write(position++, encodeIndexEntry(entry));
+  index.close();
+}
+
 std::string Scenario::withPaths(std::string_view grid) const {
   std::string text(grid);
   replaceAll(text, "$DATA", dataPath());

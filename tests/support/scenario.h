@@ -80,12 +80,35 @@ class Scenario {
   std::vector<std::uint8_t> fileBytes(std::string_view name) const;
   // kelbra.idx decoded, whole records only.
   std::vector<IndexEntry> indexEntries() const;
+  // Writes the index of the data folder holding the entries in their order,
+  // replacing it.
+  void writeIndex(const std::vector<IndexEntry>& entries) const;
 
   // A screen grid with $DATA standing for dataPath() and $FOLDER for folder().
   std::string withPaths(std::string_view grid) const;
 
  private:
   std::filesystem::path folder_;
+};
+
+// A scenario whose database points at its folder already, and its parts by name,
+// for a test that runs one part of the program alone, without the flow.
+struct PartFixture {
+  PartFixture() { scenario.useDataFolder(); }
+
+  // Writes paf into the folder; until then the folder is empty.
+  void writeDatabase() { scenario.writePaf(); }
+  void writeIndex(const std::vector<IndexEntry>& entries) const { scenario.writeIndex(entries); }
+
+  Scenario scenario;
+  std::filesystem::path folder = scenario.folder();
+  std::string dataPath = scenario.dataPath();  // with its final separator
+  PafBuilder& paf = scenario.paf;
+  WatchedConsole& console = scenario.console;
+  RecordingPrinter& printer = scenario.printer;
+  Session& session = scenario.session;
+  Database& database = scenario.database;
+  ChartOutput& output = scenario.output;
 };
 
 // Fixture families. Each adds persons from RIN 1 (the base) to an empty builder.
