@@ -1,6 +1,7 @@
 #include "paf/name_pieces.h"
 
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 namespace kelbra {
@@ -10,6 +11,61 @@ namespace {
 bool isFiller(char c) {
   const auto code = static_cast<unsigned char>(c);
   return code < 33 || code > 127;
+}
+
+bool isCp437Letter(unsigned char code) {
+  return (code >= 128 && code <= 154) || (code >= 160 && code <= 165);
+}
+
+bool isFillerOfShownText(char c) {
+  return isFiller(c) && !isCp437Letter(static_cast<unsigned char>(c));
+}
+
+char keyFolded(char c) {
+  return static_cast<unsigned char>(c) > 90 ? static_cast<char>(c - 32) : c;
+}
+
+// Code page 437 from 128 on: the capital of each lower-case accented letter (its
+// own upper-case form, or the unaccented capital where the code page has none);
+// 0 for every other code, which stays as it is.
+constexpr unsigned char kShownCapitals[] = {
+    0,   154, 144, 'A', 142, 'A', 143, 128,  // 128-135: Ç ü é â ä à å ç
+    'E', 'E', 'E', 'I', 'I', 'I', 0,   0,    // 136-143: ê ë è ï î ì Ä Å
+    0,   146, 0,   'O', 153, 'O', 'U', 'U',  // 144-151: É æ Æ ô ö ò û ù
+    'Y', 0,   0,   0,   0,   0,   0,   0,    // 152-159: ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    'A', 'I', 'O', 'U', 165,                 // 160-164: á í ó ú ñ
+};
+
+char shownFolded(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code <= 127) return keyFolded(c);
+  const std::size_t at = code - 128u;
+  if (at >= std::size(kShownCapitals) || kShownCapitals[at] == 0) return c;
+  return static_cast<char>(kShownCapitals[at]);
+}
+
+// The code page 437 upper-case accented letters that have a lower-case form.
+char lowerAccented(char c) {
+  switch (static_cast<unsigned char>(c)) {
+    case 128:  // Ç
+      return static_cast<char>(135);
+    case 142:  // Ä
+      return static_cast<char>(132);
+    case 143:  // Å
+      return static_cast<char>(134);
+    case 144:  // É
+      return static_cast<char>(130);
+    case 146:  // Æ
+      return static_cast<char>(145);
+    case 153:  // Ö
+      return static_cast<char>(148);
+    case 154:  // Ü
+      return static_cast<char>(129);
+    case 165:  // Ñ
+      return static_cast<char>(164);
+    default:
+      return c;
+  }
 }
 
 bool isDigit(char c) {
@@ -57,17 +113,32 @@ std::string_view trailingTrim(std::string_view text) {
   return text;
 }
 
+std::string_view trimForShow(std::string_view text) {
+  while (text.size() > 1 && isFillerOfShownText(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 std::string upperCased(std::string_view text) {
   std::string folded(text);
-  for (char& c : folded) {
-    if (static_cast<unsigned char>(c) > 90) c = static_cast<char>(c - 32);
-  }
+  for (char& c : folded) c = keyFolded(c);
   return folded;
+}
+
+std::string upperCasedForShow(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = shownFolded(c);
+  return folded;
+}
+
+std::string typedNameKey(std::string_view typed) {
+  std::string lowered(typed);
+  for (char& c : lowered) c = lowerAccented(c);
+  return upperCased(trailingTrim(lowered));
 }
 
 std::string_view pieceFromText(std::string_view text) {
   if (beginsWithPositiveNumber(text)) return {};
-  return trailingTrim(text);
+  return trimForShow(text);
 }
 
 std::string_view fetchPiece(const PafFile& names, int nameNumber) {
@@ -79,7 +150,7 @@ std::string_view fetchPiece(const PafFile& names, int nameNumber) {
 std::string chartSurname(std::string_view surnamePiece) {
   const bool missing = surnamePiece.empty() || surnamePiece == " " ||
                        surnamePiece.starts_with("UNKNOWN") || surnamePiece.starts_with(" UNKNOWN");
-  return missing ? std::string(8, '_') : upperCased(surnamePiece);
+  return missing ? std::string(8, '_') : upperCasedForShow(surnamePiece);
 }
 
 GivenNameFragments givenNameFragments(std::string_view firstPiece, std::string_view secondPiece) {

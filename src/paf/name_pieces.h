@@ -7,16 +7,30 @@
 
 namespace kelbra {
 
-// Removes trailing blanks, control codes and codes above 127; a single remaining
-// character is never removed, so a text of blanks becomes one blank. A view into text.
+// The trim of the search keys: removes trailing blanks, control codes and codes
+// above 127; a single remaining character is never removed, so a text of blanks
+// becomes one blank. A view into text.
 std::string_view trailingTrim(std::string_view text);
+// The trim of a text that is shown: as trailingTrim, but the code page 437 letters
+// (codes 128-154 and 160-165) stay at the end, so that "Dub\x82" keeps its accent.
+std::string_view trimForShow(std::string_view text);
 
-// Every character above "Z" (90) is lowered by 32: letters fold to upper case,
-// "_" becomes "?", "{" becomes "[" and codes above 127 move down as well.
+// The fold of the search keys: every character above "Z" (90) is lowered by 32,
+// so letters fold to upper case, "_" becomes "?", "{" becomes "[" and codes above
+// 127 move down as well. The name tree of a database is ordered by it.
 std::string upperCased(std::string_view text);
+// The fold of a surname that is shown: codes up to 127 fold as upperCased does; a
+// code page 437 lower-case accented letter becomes its upper-case form where code
+// page 437 has one, otherwise its unaccented capital; other codes stay.
+std::string upperCasedForShow(std::string_view text);
+
+// The search key of a typed name, made to compare with the keys of the stored
+// pieces: an upper-case accented letter first becomes its lower-case form, as the
+// stored names hold them, then the text is trimmed and folded as they are.
+std::string typedNameKey(std::string_view typed);
 
 // A name piece from the 17 text bytes of a names record: a text that reads as a
-// number above zero is empty, anything else is trimmed. A view into text.
+// number above zero is empty, anything else is trimmed for show. A view into text.
 std::string_view pieceFromText(std::string_view text);
 
 // The piece of name number n (record n + 1 of the names file); name number 0 is
@@ -24,8 +38,8 @@ std::string_view pieceFromText(std::string_view text);
 // records): valid as long as the file.
 std::string_view fetchPiece(const PafFile& names, int nameNumber);
 
-// The surname as the charts print it: upper case, or eight underscores when the
-// piece is missing, a single blank, or begins with "UNKNOWN" or " UNKNOWN".
+// The surname as the charts print it: upper case for show, or eight underscores
+// when the piece is missing, a single blank, or begins with "UNKNOWN" or " UNKNOWN".
 std::string chartSurname(std::string_view surnamePiece);
 
 struct GivenNameFragments {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace kelbra {
@@ -84,12 +85,31 @@ char32_t cp437ToUnicode(std::uint8_t byte) {
   return kGlyphs[byte];
 }
 
-std::uint8_t unicodeToCp437(char32_t character) {
-  if (character >= 0x20 && character < 0x7F) return static_cast<std::uint8_t>(character);
+namespace {
+
+std::optional<std::uint8_t> cp437Form(char32_t character) {
   static const auto reverse = makeReverse();
   const auto it = std::lower_bound(reverse.begin(), reverse.end(),
                                    std::pair<char32_t, std::uint8_t>{character, 0});
   if (it != reverse.end() && it->first == character && it->second >= 0x80) return it->second;
+  return std::nullopt;
+}
+
+// The lower-case form of a Latin-1 capital letter (and of Y with diaeresis).
+char32_t lowerCaseLatin(char32_t character) {
+  if (character == U'\u0178') return U'\u00FF';
+  const bool capital = character >= U'\u00C0' && character <= U'\u00DE' && character != U'\u00D7';
+  return capital ? character + 0x20 : character;
+}
+
+}  // namespace
+
+// A capital such as I-acute has no byte of its own; its lower-case letter has one,
+// and a name is found as well with it.
+std::uint8_t unicodeToCp437(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return static_cast<std::uint8_t>(character);
+  if (const auto byte = cp437Form(character)) return *byte;
+  if (const auto lower = cp437Form(lowerCaseLatin(character))) return *lower;
   return '?';
 }
 

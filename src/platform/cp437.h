@@ -9,7 +9,8 @@ namespace kelbra {
 // The Unicode character a code page 437 byte shows as on the screen. Control codes
 // map to their glyphs (code 1 is a smiling face), so no byte is ever a control.
 char32_t cp437ToUnicode(std::uint8_t byte);
-// The code page 437 byte of a Unicode character, or '?' where there is none.
+// The code page 437 byte of a Unicode character; for a capital letter that code
+// page 437 lacks, the byte of its lower-case letter; '?' where there is none.
 std::uint8_t unicodeToCp437(char32_t character);
 // UTF-8 text as code page 437: each character its byte ("?" where there is none);
 // bytes that are not UTF-8 are taken as code page 437 already.

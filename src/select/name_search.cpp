@@ -20,11 +20,11 @@ struct FoundNames {
   std::optional<int> firstName;  // only when a first name was typed
 };
 
-// A piece as the candidate screen shows it: the stored text, trimmed; no piece
-// for a name number below 1.
+// A piece as the candidate screen shows it: the stored text, trimmed for show; no
+// piece for a name number below 1.
 std::string candidatePiece(const PafFile& names, int nameNumber) {
   if (nameNumber < 1) return "";
-  return std::string(trailingTrim(readName(names, nameNumber + 1.0).text()));
+  return std::string(trimForShow(readName(names, nameNumber + 1.0).text()));
 }
 
 void showSearching(Screen& screen) {
@@ -36,7 +36,7 @@ void showSearching(Screen& screen) {
 void showCandidate(Session& session, const Database& database, double rin,
                    const IndividualRecord& record) {
   const PafFile& names = database.namesFile();
-  const std::string surname = upperCased(candidatePiece(names, record.surname()));
+  const std::string surname = upperCasedForShow(candidatePiece(names, record.surname()));
   const std::string first = candidatePiece(names, record.firstGivenName());
   const std::string second = candidatePiece(names, record.secondGivenName());
   Screen& screen = session.screen();
@@ -107,23 +107,24 @@ SearchOutcome notFound(Session& session, const SelectionInput& input) {
   return searchAgainPrompt(session);
 }
 
-std::string firstLetterLowered(std::string text) {
-  if (!text.empty() && static_cast<unsigned char>(text[0]) > 90) {
-    text[0] = static_cast<char>(text[0] - 32);
-  }
+// The first letter raised as a shown surname's letters are, for the message.
+std::string firstLetterRaised(std::string text) {
+  if (!text.empty()) text[0] = upperCasedForShow(text.substr(0, 1))[0];
   return text;
 }
 
 std::optional<FoundNames> lookUpKeys(Session& session, const Database& database,
                                      SelectionInput& input) {
   session.at(12000);
-  input.surnameText = upperCased(input.surnameText);
-  const std::string firstNameKey = upperCased(input.firstNameText);
-  input.firstNameText = firstLetterLowered(input.firstNameText);
+  const std::string surnameKey = typedNameKey(input.surnameText);
+  const std::string firstNameKey = typedNameKey(input.firstNameText);
+  // The message shows the typed names folded as names are shown.
+  input.surnameText = upperCasedForShow(input.surnameText);
+  input.firstNameText = firstLetterRaised(input.firstNameText);
   session.at(12100);
   const PafFile& names = database.namesFile();
   FoundNames found;
-  const auto surname = lookupName(names, input.surnameText);
+  const auto surname = lookupName(names, surnameKey);
   if (!surname) return std::nullopt;
   found.surname = *surname;
   if (input.firstNameText.empty()) return found;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "support/paf_builder.h"
 #include "support/temp_folder.h"
@@ -18,6 +19,11 @@ std::string stored(std::string_view text) {
   std::string bytes(text);
   bytes.resize(17, ' ');
   return bytes;
+}
+
+// The code page 437 text of a UTF-8 text, filled up to 17 bytes.
+std::string pieceBytes(std::string_view utf8) {
+  return stored(utf8ToCp437(utf8));
 }
 
 struct PieceCase {
@@ -43,9 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceCase{"inner blanks stay", stored("Mary Ann"), "Mary Ann"},
                       PieceCase{"a piece of blanks is one blank", stored(""), " "},
                       PieceCase{"leading blanks stay", stored("  Lee"), "  Lee"},
-                      PieceCase{"a trailing code 130 goes", stored("Ren\x82"), "Ren"},
-                      PieceCase{"codes above 127 and controls go from the end",
-                                "Anna\xFF\x01\x82          ", "Anna"},
+                      PieceCase{"a trailing code 130 stays", stored("Ren\x82"), "Ren\x82"},
+                      PieceCase{"other codes above 127 and controls go from the end",
+                                "Anna\x82\xFF\x01\x9B\xA6\xB3        ", "Anna\x82"},
+                      PieceCase{"the letters 160-165 stay", stored("Pe\xA4"), "Pe\xA4"},
+                      PieceCase{"the letter 154 stays", stored("Gr\x9A"), "Gr\x9A"},
                       PieceCase{"code 127 stays", stored("Ab\x7F"), "Ab\x7F"},
                       PieceCase{"a leading number above zero: 2nd", stored("2nd"), ""},
                       PieceCase{"a blank, then 12 Main", stored(" 12 Main"), ""},
@@ -89,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     Surnames, ChartSurname,
     ::testing::Values(SurnameCase{"smith", "SMITH"}, SurnameCase{"O'neil", "O'NEIL"},
                       SurnameCase{"van der Berg", "VAN DER BERG"}, SurnameCase{"Le_Roy", "LE?ROY"},
-                      SurnameCase{"{Brace", "[BRACE"}, SurnameCase{"M\x82ller", "M\x62LLER"},
+                      SurnameCase{"{Brace", "[BRACE"}, SurnameCase{"M\x82ller", "M\x90LLER"},
                       SurnameCase{"", "________"}, SurnameCase{" ", "________"},
                       SurnameCase{"UNKNOWN", "________"}, SurnameCase{"UNKNOWNSON", "________"},
                       SurnameCase{" UNKNOWN", "________"}, SurnameCase{"Unknown", "UNKNOWN"},
@@ -134,6 +142,73 @@ TEST(GivenNameFragments, KeepTheirSeparatorsAndTheStoredCase) {
   EXPECT_EQ(secondOnly.second, ", Wm");
 }
 
+// A surname stored in code page 437 and the chart surname shown for it, both written
+// here in UTF-8.
+struct ShownSurnameCase {
+  const char* stored;
+  const char* shown;
+};
+
+TEST(ChartSurname, FoldsAccentedLettersToTheirCapitals) {
+  const ShownSurnameCase cases[] = {
+      {"Mar\u00EDn", "MARIN"},
+      {"Jim\u00E9nez", "JIM\u00C9NEZ"},
+      {"Mu\u00F1oz", "MU\u00D1OZ"},
+      {"M\u00FCller", "M\u00DCLLER"},
+      {"Dub\u00E9", "DUB\u00C9"},
+      {"Gar\u00E7on", "GAR\u00C7ON"},
+      {"B\u00E4ck", "B\u00C4CK"},
+      {"\u00E5berg", "\u00C5BERG"},
+      {"L\u00E6sk", "L\u00C6SK"},
+      {"Str\u00F6m", "STR\u00D6M"},
+      {"\u00E1\u00E0\u00E2", "AAA"},
+      {"\u00E8\u00EA\u00EB", "EEE"},
+      {"\u00ED\u00EC\u00EE\u00EF", "IIII"},
+      {"\u00F3\u00F2\u00F4", "OOO"},
+      {"\u00FA\u00F9\u00FB", "UUU"},
+      {"Ha\u00FF", "HAY"},
+      {"\u00C5SA \u00C9MILE", "\u00C5SA \u00C9MILE"},  // capitals stay
+      {"Stra\u00DFe", "STRA\u00DFE"},                  // no capital in code page 437: stays
+      {"\u00A2\u2502\u00AA", "\u00A2\u2502\u00AA"},    // not letters: stay
+      {"Le_Roy{", "LE?ROY["},                          // the folding of codes up to 127 is kept
+  };
+  for (const auto& [stored, shown] : cases) {
+    EXPECT_EQ(cp437ToUtf8(chartSurname(utf8ToCp437(stored))), shown) << stored;
+  }
+}
+
+TEST(ChartSurname, AFinalAccentedLetterOfTheStoredPieceIsShown) {
+  EXPECT_EQ(cp437ToUtf8(chartSurname(pieceFromText(stored(utf8ToCp437("Dub\u00E9"))))),
+            "DUB\u00C9");
+}
+
+// A name typed (in UTF-8, as the terminal turns it into code page 437) and a stored
+// piece that the search must find for it.
+struct TypedNameCase {
+  const char* typed;
+  const char* stored;
+};
+
+TEST(TypedNameKey, EqualsTheKeyOfTheStoredPieceItNames) {
+  const TypedNameCase cases[] = {
+      {"Dub\u00E9", "Dub\u00E9"},   {"DUB\u00C9", "Dub\u00E9"},     {"M\u00C4RTA", "M\u00E4rta"},
+      {"m\u00E4rta", "M\u00E4rta"}, {"M\u00DCLLER", "M\u00FCller"}, {"\u00C7elik", "\u00E7elik"},
+      {"\u00C5SA", "\u00E5sa"},     {"\u00C6SIR", "\u00E6sir"},     {"\u00D6BERG", "\u00F6berg"},
+      {"MU\u00D1OZ", "Mu\u00F1oz"}, {"Smith  ", "Smith"},           {"smith", "Smith"},
+  };
+  for (const auto& [typed, storedText] : cases) {
+    const std::string storedKey = upperCased(trailingTrim(pieceBytes(storedText)));
+    EXPECT_EQ(typedNameKey(utf8ToCp437(typed)), storedKey) << typed;
+  }
+}
+
+TEST(TypedNameKey, FoldsAsTheNameTreeIsOrdered) {
+  EXPECT_EQ(typedNameKey("Smith "), "SMITH");
+  EXPECT_EQ(typedNameKey("Le_Roy"), "LE?ROY");
+  EXPECT_EQ(typedNameKey("M\x9Aller"), "M\x61LLER");  // U-umlaut as the stored u-umlaut folds
+  EXPECT_EQ(typedNameKey("   "), " ");
+}
+
 TEST(UpperCased, MovesEveryCodeAboveZ) {
   EXPECT_EQ(upperCased("az_{\x7F"), "AZ?[_");
   EXPECT_EQ(upperCased("\x80\xFF"), "\x60\xDF");
@@ -144,6 +219,12 @@ TEST(TrailingTrim, NeverRemovesTheLastCharacter) {
   EXPECT_EQ(trailingTrim(""), "");
   EXPECT_EQ(trailingTrim(std::string(1, '\0')), std::string(1, '\0'));
   EXPECT_EQ(trailingTrim("\x82\x82"), "\x82");
+}
+
+TEST(TrailingTrim, OfTheKeysStillRemovesEveryCodeAbove127) {
+  EXPECT_EQ(trailingTrim("Dub\x82  "), "Dub");
+  EXPECT_EQ(trimForShow("Dub\x82  "), "Dub\x82");
+  EXPECT_EQ(trimForShow("\xB3\xB3"), "\xB3");
 }
 
 class FetchPiece : public ::testing::Test {

@@ -46,6 +46,18 @@ TEST(Cp437, CharactersWithoutACodePage437FormBecomeAQuestionMark) {
   }
 }
 
+TEST(Cp437, ACapitalWithoutItsOwnByteBecomesItsLowerCaseLetter) {
+  const GlyphCase cases[] = {
+      {0xA1, U'\u00CD'}, {0xA0, U'\u00C1'}, {0xA2, U'\u00D3'}, {0xA3, U'\u00DA'},
+      {0x8A, U'\u00C8'}, {0x8C, U'\u00CE'}, {0x98, U'\u0178'}, {0x90, U'\u00C9'},
+      {'?', U'\u00D8'},  {'?', U'\u00DE'},  {'?', U'\u00D7'},
+  };
+  for (const auto& [byte, typed] : cases) {
+    EXPECT_EQ(unicodeToCp437(typed), byte) << std::hex << unsigned(typed);
+  }
+  EXPECT_EQ(utf8ToCp437("MAR\u00CDN"), "MAR\xA1N");
+}
+
 TEST(Cp437, TextBecomesUtf8) {
   EXPECT_EQ(cp437ToUtf8("M\x81ller \xB3\x01"), "M\u00FCller \u2502\u263A");
   EXPECT_EQ(cp437ToUtf8(std::string("a\0b", 3)), "a b");

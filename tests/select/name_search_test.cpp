@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "select/selection_fixture.h"
 #include "support/screen_grid.h"
 
@@ -136,20 +137,68 @@ TEST_F(NameSearch, TypedNamesAreFoundInAnyLetterCase) {
   }
 }
 
+// Names stored with accented letters, the way a database of code page 437 holds them.
+void addAccentedNames(testing::PafBuilder& paf) {
+  for (const auto& [surname, first] : std::vector<std::pair<const char*, const char*>>{
+           {"Dub\u00E9", "Luc"},
+           {"Olsson", "M\u00E4rta"},
+           {"M\u00FCller", "Hans"},
+           {"Mar\u00EDn", "Jos\u00E9"},
+           {"Smith", "John"},
+       }) {
+    paf.person(personOf(utf8ToCp437(surname), utf8ToCp437(first)));
+  }
+}
+
+TEST(NameSearchTyped, AccentsTheirCaseAndTrailingBlanksFindTheStoredName) {
+  const struct {
+    const char* surname;
+    const char* first;
+    double rin;
+    const char* candidate;  // row 4 of the candidate screen
+  } cases[] = {
+      {"Dub\u00E9", "", 1, "{DUB\u00C9, Luc }"},
+      {"DUB\u00C9", "", 1, "{DUB\u00C9, Luc }"},
+      {"dub\u00E9", "luc", 1, "{DUB\u00C9, Luc }"},
+      {"Olsson", "M\u00C4RTA", 2, "{OLSSON, M\u00E4rta }"},
+      {"olsson", "m\u00E4rta", 2, "{OLSSON, M\u00E4rta }"},
+      {"M\u00DCLLER", "", 3, "{M\u00DCLLER, Hans }"},
+      {"m\u00FCller", "Hans", 3, "{M\u00DCLLER, Hans }"},
+      {"Mar\u00EDn", "", 4, "{MARIN, Jos\u00E9 }"},
+      {"MAR\u00CDN", "JOS\u00C9", 4, "{MARIN, Jos\u00E9 }"},
+      {"Smith ", "John  ", 5, "{SMITH, John }"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.surname);
+    SelectionFixture bench;
+    addAccentedNames(bench.paf);
+    bench.writeDatabase();
+    typeName(bench, utf8ToCp437(c.surname), utf8ToCp437(c.first));
+    bench.console.keys("Y");
+    ASSERT_EQ(bench.select("Ancestor"), Selection::Chosen);
+    EXPECT_EQ(bench.chosenRin, c.rin);
+    EXPECT_EQ(candidatesShown(bench.console),
+              std::vector<std::string>{"         {RIN  " + std::to_string(int(c.rin)) +
+                                       " }        " + c.candidate + "|"});
+  }
+}
+
 TEST(NameSearchNotFound, ANameNotInTheTreeIsReportedInTheHighlightOfTheNameInput) {
   // The message stays in the highlight of the name input: no "** SEARCHING **" line,
   // which ends in normal colour, came before it.
   for (const auto& [surname, first, message] :
        std::vector<std::tuple<const char*, const char*, const char*>>{
-           {"Smith ", "", "{SMITH ,  not found.                     }|"},
            {"Smi", "", "{SMI,  not found.                        }|"},
            {"Smith", "zed", "{SMITH, Zed not found.                   }|"},
+           // Typed accented letters are shown folded as shown names are.
+           {"G\u00F3mez", "", "{GOMEZ,  not found.                      }|"},
+           {"Smith", "\u00E9ric", "{SMITH, \u00C9ric not found.                  }|"},
        }) {
     SCOPED_TRACE(surname);
     SelectionFixture bench;
     addSmiths(bench.paf);
     bench.writeDatabase();
-    typeName(bench, surname, first);
+    typeName(bench, utf8ToCp437(surname), utf8ToCp437(first));
     bench.console.keys("S");
     bench.console.line("1").keys("Y");  // out again through the form
     EXPECT_EQ(bench.select("Ancestor"), Selection::Chosen);
