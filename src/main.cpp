@@ -55,6 +55,8 @@ struct UsageError : std::runtime_error {
 
 std::string printerDestination(std::string_view value) {
   if (value.empty()) throw UsageError("--printer needs a destination");
+  const bool noCommand = value.front() == '|' && value.find_first_not_of(" \t", 1) == value.npos;
+  if (noCommand) throw UsageError("--printer '|' needs a command after the bar");
   return std::string(value);
 }
 
@@ -115,7 +117,6 @@ bool closePrinter(kelbra::Printer& printer) {
     printer.close();
     return true;
   } catch (const kelbra::Failure&) {
-    std::cerr << "kelbra: the printer (" << printer.destination() << ") reported a fault\n";
     return false;
   }
 }
@@ -133,7 +134,13 @@ int runKelbra(const Options& options) {
       inputEnded = true;
     }
   }  // the files are closed, then the terminal is given back
-  if (!closePrinter(*printer) && status == 0) status = kPrinterFaultStatus;
+  const bool printerClosed = closePrinter(*printer);
+  // What a printer command said comes now, below the shell's screen.
+  printer->passOnCommandErrors(STDERR_FILENO);
+  if (!printerClosed) {
+    std::cerr << "kelbra: the printer (" << printer->destination() << ") reported a fault\n";
+    if (status == 0) status = kPrinterFaultStatus;
+  }
   if (!inputEnded) return status;
   std::cerr << "kelbra: end of input\n";
   return kEndOfInputStatus;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "platform/failure.h"
@@ -20,27 +22,60 @@ namespace {
 bool isPipe(const std::string& destination) {
   return !destination.empty() && destination[0] == '|';
 }
+
+// A file in the scratch folder that no one else can open: its name goes at once.
+int unnamedScratchFile() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                     "/kelbra-printer-XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
+void writeAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
 }  // namespace
 
 DevicePrinter::DevicePrinter(std::string destination) : destination_(std::move(destination)) {}
 
 DevicePrinter::~DevicePrinter() {
   closeQuietly();
+  if (commandErrors_ >= 0) ::close(commandErrors_);
 }
 
 void DevicePrinter::open() {
-  if (!isPipe(destination_)) {
-    do {
-      fd_ = ::open(hostPath(destination_).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) throw Failure(kDeviceFault);
+  if (isPipe(destination_)) {
+    startCommand();
     return;
   }
+  do {
+    fd_ = ::open(hostPath(destination_).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) throw Failure(kDeviceFault);
+}
+
+void DevicePrinter::startCommand() {
+  if (commandErrors_ < 0) commandErrors_ = unnamedScratchFile();
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(kDeviceFault);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // Written over the screen, a command's messages would garble it.
+  if (commandErrors_ >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, commandErrors_, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   // kelbra ignores SIGPIPE and SIGXFSZ; the command gets the usual behaviour back.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -90,6 +125,19 @@ void DevicePrinter::close() {
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure(kDeviceFault);
+}
+
+void DevicePrinter::passOnCommandErrors(int fd) const {
+  if (commandErrors_ < 0) return;
+  char buffer[4096];
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t n = ::pread(commandErrors_, buffer, sizeof buffer, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    writeAll(fd, buffer, static_cast<std::size_t>(n));
+    offset += n;
+  }
 }
 
 void DevicePrinter::closeQuietly() {

@@ -15,10 +15,15 @@ class Printer {
   virtual void close() {}
   // Where the stream goes, for messages.
   virtual std::string destination() const { return {}; }
+  // Writes to fd what a printer command wrote to its standard error, kept off the
+  // screen until the terminal is given back.
+  virtual void passOnCommandErrors(int /*fd*/) const {}
 };
 
 // The real printer: "|command" pipes the stream to a shell command; anything else
 // names a file or device that gets the stream appended. Opened at the first byte.
+// What a command writes to its standard error is kept aside, off the screen, for
+// the caller to pass on once the terminal is given back.
 class DevicePrinter : public Printer {
  public:
   explicit DevicePrinter(std::string destination);
@@ -29,14 +34,17 @@ class DevicePrinter : public Printer {
   void send(std::string_view bytes) override;
   void close() override;
   std::string destination() const override { return destination_; }
+  void passOnCommandErrors(int fd) const override;
 
  private:
   void open();
+  void startCommand();
   void closeQuietly();
 
   std::string destination_;
   int fd_ = -1;
   int child_ = -1;
+  int commandErrors_ = -1;  // an unnamed scratch file, made at the first command
 };
 
 }  // namespace kelbra

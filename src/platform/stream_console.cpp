@@ -13,6 +13,7 @@ namespace kelbra {
 namespace {
 
 constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr std::uint8_t kRepaint = 12;  // Ctrl-L
 
 // A row as text: its glyphs in UTF-8 with the blanks on the right left out.
 std::string plainText(const Screen::Row& row) {
@@ -96,6 +97,11 @@ void StreamConsole::Transcript::showScreen(const Screen& screen) {
   scrolledSinceShown_ = false;
 }
 
+void StreamConsole::Transcript::forgetShown() {
+  shown_.clear();
+  shownLeft_ = 0;
+}
+
 void StreamConsole::Transcript::flush() {
   std::size_t done = 0;
   while (!broken_ && done < buffer_.size()) {
@@ -134,12 +140,15 @@ void StreamConsole::skipLineEndAfterKey() {
 }
 
 Key StreamConsole::readKey() {
-  present();
-  skipLineEndAfterKey();
-  const auto byte = input_.next();
-  if (!byte) throw EndOfInput();
-  afterKey_ = true;
-  return Key::of(*byte);
+  for (;;) {
+    present();
+    skipLineEndAfterKey();
+    const auto byte = input_.next();
+    if (!byte) throw EndOfInput();
+    afterKey_ = true;
+    if (*byte != kRepaint) return Key::of(*byte);
+    transcript_.forgetShown();
+  }
 }
 
 Key StreamConsole::readKeyOf(std::string_view keyString) {
@@ -152,21 +161,42 @@ Key StreamConsole::readKeyOf(std::string_view keyString) {
     if (!byte) throw EndOfInput();
     afterKey_ = true;
     if (wanted[*byte]) return Key::of(*byte);
+    if (*byte == kRepaint) {
+      transcript_.forgetShown();
+      present();
+    }
   }
 }
 
-std::string StreamConsole::readLine() {
-  present();
-  skipLineEndAfterKey();
+std::string StreamConsole::nextInputLine(bool& heldRepaint) {
+  heldRepaint = false;
   std::string typed;
   bool ended = false;
   while (const auto byte = input_.next()) {
     ended = *byte == '\n';
     if (ended) break;
-    typed += static_cast<char>(*byte);
+    if (*byte == kRepaint) {
+      heldRepaint = true;
+    } else {
+      typed += static_cast<char>(*byte);
+    }
   }
   if (!ended && typed.empty()) throw EndOfInput();
   if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+  return typed;
+}
+
+std::string StreamConsole::readLine() {
+  present();
+  skipLineEndAfterKey();
+  bool repaint = false;
+  std::string typed = nextInputLine(repaint);
+  // A line of Ctrl-L alone asks for the screen again; it is no answer.
+  while (typed.empty() && repaint) {
+    transcript_.forgetShown();
+    present();
+    typed = nextInputLine(repaint);
+  }
   std::string answer = utf8ToCp437(typed);
   screen_.write(answer);
   screen_.endLine();

@@ -22,7 +22,8 @@ namespace kelbra {
 // escape sequence: a row that scrolls off the top is written as it leaves, and at
 // every input wait and at the end the current screen is written (rows trimmed on
 // the right, empty rows at the bottom left out) followed by kSeparator, whenever
-// it changed since it was last written.
+// it changed since it was last written. Ctrl-L (byte 12) is no key: a key wait
+// or a line of it alone writes the screen again; inside a line it is dropped.
 class StreamConsole : public Console {
  public:
   static constexpr std::string_view kSeparator =
@@ -64,6 +65,8 @@ class StreamConsole : public Console {
     explicit Transcript(int fd) : fd_(fd) {}
     void rowLeft(const Screen::Row& row);
     void showScreen(const Screen& screen);
+    // The next showScreen writes the screen whole, changed or not.
+    void forgetShown();
     void flush();
 
    private:
@@ -77,6 +80,9 @@ class StreamConsole : public Console {
   };
 
   void skipLineEndAfterKey();
+  // The next input line without its line end and without any Ctrl-L, which it
+  // tells of in heldRepaint.
+  std::string nextInputLine(bool& heldRepaint);
 
   ByteInput input_;
   Transcript transcript_;

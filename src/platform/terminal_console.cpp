@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -29,6 +30,7 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(30);
 // that a lone Esc feels immediate.
 constexpr int kEscapeDelayMilliseconds = 25;
 constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kRepaint = 12;  // Ctrl-L
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
 
@@ -82,6 +84,18 @@ void useLocaleCharacters() {
   if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII") std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+std::string terminalType() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr ? term : "";
+}
+
+// cup: move the cursor to a row and column. Without it (dumb) the screen cannot be
+// shown; the caller writes it as plain text instead.
+bool canPlaceTheCursor() {
+  const char* cup = tigetstr("cup");
+  return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+}
+
 struct Look {
   attr_t attributes = A_NORMAL;
   short pair = 0;
@@ -109,10 +123,22 @@ class TerminalConsole::Session {
   Session() {
     useLocaleCharacters();
     signalRestore.haveShellMode = ::tcgetattr(STDIN_FILENO, &signalRestore.shellMode) == 0;
+    termios outputMode{};
+    const bool haveOutputMode = ::tcgetattr(STDOUT_FILENO, &outputMode) == 0;
     // Handlers first: ncurses then leaves SIGINT and SIGTERM to them.
     installSignalExit();
     screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) throw std::runtime_error("this terminal type cannot be driven (TERM)");
+    if (screen_ == nullptr) {
+      throw std::runtime_error("the terminal type '" + terminalType() + "' is unknown");
+    }
+    if (!canPlaceTheCursor()) {
+      // Nothing was sent to the terminal yet; newterm has turned off its echo and
+      // line-feed mapping, which the plain-text screen needs back.
+      delscreen(screen_);
+      if (haveOutputMode) ::tcsetattr(STDOUT_FILENO, TCSANOW, &outputMode);
+      throw std::runtime_error("the terminal type '" + terminalType() +
+                               "' cannot place the cursor");
+    }
     set_term(screen_);
     cbreak();  // keys one by one; Ctrl-C still raises SIGINT
     noecho();
@@ -212,6 +238,14 @@ Key keyOfKeyCode(std::uint32_t code) {
 }
 }  // namespace
 
+bool terminalFits(int rows, int columns) {
+  return rows >= Screen::kRows - 1 && columns >= Screen::kColumns;
+}
+
+int firstShownRow(int terminalRows, int cursorRow) {
+  return terminalRows < Screen::kRows && cursorRow == Screen::kRows ? 2 : 1;
+}
+
 TerminalConsole::TerminalConsole() : session_(std::make_unique<Session>()) {
   screen_.onActivity([this] { paintIfDue(); });
   paint();
@@ -243,18 +277,40 @@ TerminalConsole::TypedKey TerminalConsole::nextTypedKey() {
     wint_t code = 0;
     errno = 0;
     const int result = get_wch(&code);
+    TypedKey key;
     if (result == KEY_CODE_YES && code == KEY_RESIZE) {
-      repaintAll_ = true;
+      noteResize();
+      continue;
     } else if (result == KEY_CODE_YES) {
-      return {true, static_cast<std::uint32_t>(code)};
+      key = {true, static_cast<std::uint32_t>(code)};
     } else if (result == OK && code == kEscape) {
-      return afterEscape();
+      key = afterEscape();
     } else if (result == OK) {
-      return {false, static_cast<std::uint32_t>(code)};
+      key = {false, static_cast<std::uint32_t>(code)};
     } else if (errno != EINTR) {
       throw EndOfInput();  // the terminal is gone
+    } else {
+      continue;
     }
+    // A key typed under the size notice would act on a screen the user cannot see.
+    if (!fits()) continue;
+    if (!key.isKeyCode && key.code == kRepaint) {
+      repaintAll_ = true;
+      continue;
+    }
+    return key;
   }
+}
+
+bool TerminalConsole::fits() const {
+  return terminalFits(LINES, COLS);
+}
+
+// Keys still waiting from the time of the notice are dropped with it.
+void TerminalConsole::noteResize() {
+  repaintAll_ = true;
+  if (tooSmall_ && fits()) flushinp();
+  tooSmall_ = !fits();
 }
 
 // ncurses has already waited for the rest of every sequence it knows. What still
@@ -291,7 +347,8 @@ void TerminalConsole::paint() {
     clearok(curscr, TRUE);  // the terminal may hold anything after a resize
     repaintAll_ = false;
   }
-  if (LINES < Screen::kRows || COLS < Screen::kColumns) {
+  if (!fits()) {
+    tooSmall_ = true;
     paintSizeNotice();
   } else {
     paintCells();
@@ -302,7 +359,7 @@ void TerminalConsole::paint() {
 void TerminalConsole::paintSizeNotice() {
   erase();
   curs_set(0);
-  const std::string notice = "kelbra needs a terminal of 80 columns and 25 rows; this one is " +
+  const std::string notice = "kelbra needs a terminal of 80 columns and 24 rows; this one is " +
                              std::to_string(COLS) + "x" + std::to_string(LINES) +
                              ". Please enlarge it.";
   const auto lines = wrapWords(notice, static_cast<std::size_t>(std::max(COLS, 1)));
@@ -312,8 +369,11 @@ void TerminalConsole::paintSizeNotice() {
   repaintAll_ = true;  // the screen comes back whole once the terminal is large enough
 }
 
+// On a terminal of 24 rows the view follows the cursor onto row 25.
 void TerminalConsole::paintCells() {
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  const int first = firstShownRow(LINES, screen_.row());
+  const int last = std::min(Screen::kRows, first + LINES - 1);
+  for (int row = first; row <= last; ++row) {
     const Screen::Row& cells = screen_.rowCells(row);
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = cells[column - 1];
@@ -321,11 +381,11 @@ void TerminalConsole::paintCells() {
       const wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
       cchar_t shown;
       setcchar(&shown, glyph, look.attributes, look.pair, nullptr);
-      mvadd_wch(row - 1, column - 1, &shown);
+      mvadd_wch(row - first, column - 1, &shown);
     }
   }
   curs_set(1);
-  move(screen_.row() - 1, screen_.column() - 1);
+  move(screen_.row() - first, screen_.column() - 1);
 }
 
 }  // namespace kelbra

@@ -32,16 +32,24 @@ class LineEditor {
 // none), with the DEL that most Backspace keys send made the DOS Backspace, 8.
 Key keyOfTypedCharacter(char32_t character);
 
+// A terminal of 80 columns and 24 rows shows 24 of the 25 screen rows: rows 1-24
+// while the cursor is above row 25, rows 2-25 while it stands on row 25. Smaller
+// terminals get a notice instead of the screen.
+bool terminalFits(int rows, int columns);
+// The screen row shown on the terminal's first row.
+int firstShownRow(int terminalRows, int cursorRow);
+
 // The console on a real terminal, through ncursesw. It shows the screen model in
 // colours 7 and 15 on black, turns cursor and function keys into keys without a
-// character, and repaints after a resize. Output reaches the terminal at input
+// character, and repaints after a resize and at Ctrl-L, which is no key. Keys typed
+// while the terminal is too small are dropped. Output reaches the terminal at input
 // waits and at most once a frame while it runs, so a long chart is not held up by
 // the terminal. The terminal is restored by the destructor and, after the files,
 // by the signal handler that ends the program on Ctrl-C, SIGTERM, SIGHUP and SIGQUIT.
 class TerminalConsole : public Console {
  public:
   // Takes over standard input and output; throws std::runtime_error when the
-  // terminal cannot be driven (an unknown TERM).
+  // terminal cannot be driven (an unknown TERM, or one without cursor addressing).
   TerminalConsole();
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -61,6 +69,8 @@ class TerminalConsole : public Console {
 
   TypedKey nextTypedKey();
   TypedKey afterEscape();
+  bool fits() const;
+  void noteResize();
   void paintIfDue();
   void paint();
   void paintSizeNotice();
@@ -69,6 +79,7 @@ class TerminalConsole : public Console {
   std::unique_ptr<Session> session_;
   std::uint64_t paintedVersion_ = 0;
   bool repaintAll_ = true;
+  bool tooSmall_ = false;  // the size notice is up
   std::chrono::steady_clock::time_point lastPaint_{};
 };
 

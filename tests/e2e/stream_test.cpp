@@ -80,6 +80,10 @@ TEST_F(StreamTest, OptionsOtherThanPrinterHelpAndVersionAreRefused) {
       {"--bogus", 2, "", "kelbra: unknown option '--bogus'\n"},
       {"extra", 2, "", "kelbra: unexpected argument 'extra'\n"},
       {"--printer", 2, "", "kelbra: --printer needs a destination\n"},
+      {"--printer ''", 2, "", "kelbra: --printer needs a destination\n"},
+      {"--printer=", 2, "", "kelbra: --printer needs a destination\n"},
+      {"--printer '|'", 2, "", "kelbra: --printer '|' needs a command after the bar\n"},
+      {"--printer='|  '", 2, "", "kelbra: --printer '|' needs a command after the bar\n"},
   };
   for (const auto& [arguments, status, out, errStart] : cases) {
     const Outcome outcome = run("", arguments);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,18 +52,19 @@ inline bool eventually(const std::function<bool()>& condition,
   }
 }
 
-// One tmux server of its own (a private socket) with one 80x25 window running a
-// shell command in a folder. The server is killed when the session ends.
+// One tmux server of its own (a private socket) with one window of 80 columns and
+// 25 rows (or as many as asked) running a shell command in a folder. The server is
+// killed when the session ends.
 class TmuxSession {
  public:
-  TmuxSession(const std::filesystem::path& folder, const std::string& command)
+  TmuxSession(const std::filesystem::path& folder, const std::string& command, int rows = 25)
       : socket_("kelbra-test-" + std::to_string(::getpid()) + "-" +
                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())),
         config_(folder / ".tmux.conf") {
     // The pane stays after its program ends, so that its last screen can be read.
     std::ofstream(config_) << "set -g remain-on-exit on\nset -g status off\n";
-    run("new-session -d -x 80 -y 25 -s kelbra -c " + shellQuoted(folder.string()) + " " +
-        shellQuoted(command));
+    run("new-session -d -x 80 -y " + std::to_string(rows) + " -s kelbra -c " +
+        shellQuoted(folder.string()) + " " + shellQuoted(command));
   }
   ~TmuxSession() {
     const std::string socketPath = format("#{socket_path}");
@@ -74,7 +76,7 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // The 25 rows of the pane, trailing blanks left out.
+  // The rows of the pane (25 at least), trailing blanks left out.
   std::vector<std::string> rows() {
     std::vector<std::string> lines;
     const std::string text = run("capture-pane -p -t kelbra");
@@ -82,7 +84,7 @@ class TmuxSession {
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
       lines.push_back(text.substr(start, end - start));
     }
-    lines.resize(25);
+    lines.resize(std::max<std::size_t>(lines.size(), 25));
     return lines;
   }
   std::string row(int number) { return rows()[number - 1]; }
@@ -98,6 +100,8 @@ class TmuxSession {
     }
     return false;
   }
+  // The pane with the rows that scrolled off into its history.
+  std::string withHistory() { return run("capture-pane -p -S - -t kelbra"); }
   bool waitForText(std::string_view text) {
     return eventually([&] { return screenContains(text); });
   }

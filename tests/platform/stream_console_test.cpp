@@ -112,6 +112,39 @@ TEST_F(StreamConsoleTest, AWaitForCertainKeysIgnoresTheOthersAsSingleKeysWould) 
       got.push_back("end");
     }
     EXPECT_EQ(got, expected) << input.substr(0, 20);
+  }
+}
+
+TEST_F(StreamConsoleTest, CtrlLIsNoKeyAndNoAnswer) {
+  const struct {
+    std::string input, ops;
+    Answers expected;
+  } cases[] = {
+      {"\fa", "k", {"a"}},
+      {"\f\nE\n", "k", {"E"}},
+      {"\f\nname\n", "l", {"[name]"}},
+      {"\f\r\n\f\nname\n", "l", {"[name]"}},
+      {"na\fme\n", "l", {"[name]"}},
+      {"\f", "k", {"end"}},
+  };
+  for (const auto& [input, ops, expected] : cases) {
+    EXPECT_EQ(answers(input, ops), expected) << input;
+    closeConsole();
+  }
+}
+
+TEST_F(StreamConsoleTest, CtrlLWritesTheUnchangedScreenAgainAtAnyKeyWait) {
+  const std::string screen = "Path ?\n" + std::string(StreamConsole::kSeparator) + "\n";
+  for (const bool certainKeys : {false, true}) {
+    const std::size_t before = output().size();
+    StreamConsole& console = consoleReading("\f\ny\fx");
+    console.screen().write("Path ?");
+    const Key key = certainKeys ? console.readKeyOf("x") : console.readKey();
+    EXPECT_EQ(key.ch, certainKeys ? 'x' : 'y');
+    // The screen at the wait, then once again for every Ctrl-L.
+    EXPECT_EQ(output().substr(before), certainKeys ? screen + screen + screen : screen + screen)
+        << certainKeys;
+    console.screen().clear();
     closeConsole();
   }
 }

@@ -71,6 +71,26 @@ TEST(LineEditor, BackspaceGoesBackOverAWrapOntoTheRowAbove) {
   EXPECT_EQ(editor.text(), "x");
 }
 
+TEST(TerminalView, TwentyFourRowsFollowTheCursorOntoRow25) {
+  const struct {
+    int terminalRows, cursorRow, firstRow;
+  } cases[] = {
+      {24, 1, 1}, {24, 24, 1}, {24, 25, 2}, {25, 25, 1}, {25, 1, 1}, {50, 25, 1},
+  };
+  for (const auto& [terminalRows, cursorRow, firstRow] : cases) {
+    EXPECT_EQ(firstShownRow(terminalRows, cursorRow), firstRow)
+        << terminalRows << " rows, cursor on row " << cursorRow;
+  }
+}
+
+TEST(TerminalView, EightyColumnsAndTwentyFourRowsAreEnough) {
+  EXPECT_TRUE(terminalFits(24, 80));
+  EXPECT_TRUE(terminalFits(25, 80));
+  EXPECT_TRUE(terminalFits(60, 200));
+  EXPECT_FALSE(terminalFits(23, 80));
+  EXPECT_FALSE(terminalFits(25, 79));
+}
+
 TEST(TerminalKeys, TypedCharactersBecomeCodePage437Keys) {
   const struct {
     char32_t typed;
