@@ -1,5 +1,6 @@
 #include "paf/name_pieces.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -68,6 +69,14 @@ char lowerAccented(char c) {
   }
 }
 
+// The code page 437 lower-case accented letters that have an upper-case form.
+char raisedAccented(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code < 128 || code - 128u >= std::size(kShownCapitals)) return c;
+  const unsigned char capital = kShownCapitals[code - 128u];
+  return capital >= 128 ? static_cast<char>(capital) : c;
+}
+
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -130,10 +139,19 @@ std::string upperCasedForShow(std::string_view text) {
   return folded;
 }
 
-std::string typedNameKey(std::string_view typed) {
-  std::string lowered(typed);
+std::vector<std::string> typedNameKeys(std::string_view typed) {
+  const std::string_view trimmed = trailingTrim(typed);
+  std::string lowered(trimmed);
   for (char& c : lowered) c = lowerAccented(c);
-  return upperCased(trailingTrim(lowered));
+  std::string nameForm = lowered;
+  if (!nameForm.empty()) nameForm[0] = raisedAccented(nameForm[0]);
+  std::vector<std::string> keys;
+  for (const std::string_view spelling :
+       {trimmed, std::string_view(lowered), std::string_view(nameForm)}) {
+    std::string key = upperCased(spelling);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+  }
+  return keys;
 }
 
 std::string_view pieceFromText(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/record_file.h"
 
@@ -24,10 +25,13 @@ std::string upperCased(std::string_view text);
 // page 437 has one, otherwise its unaccented capital; other codes stay.
 std::string upperCasedForShow(std::string_view text);
 
-// The search key of a typed name, made to compare with the keys of the stored
-// pieces: an upper-case accented letter first becomes its lower-case form, as the
-// stored names hold them, then the text is trimmed and folded as they are.
-std::string typedNameKey(std::string_view typed);
+// The search keys a typed name may have, made to compare with the keys of the
+// stored pieces, which keep the letter case of each accented letter: the typed
+// text trimmed and folded as the stored pieces are; then with its upper-case
+// accented letters in their lower-case form (typed "M\x8ERTA" finds "M\x84rta");
+// then so and with the first letter an accented capital (typed "\x82mile" finds
+// "\x90mile"). Distinct keys only, the typed spelling first.
+std::vector<std::string> typedNameKeys(std::string_view typed);
 
 // A name piece from the 17 text bytes of a names record: a text that reads as a
 // number above zero is empty, anything else is trimmed for show. A view into text.

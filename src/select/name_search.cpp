@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "paf/name_pieces.h"
 #include "paf/number_text.h"
@@ -113,22 +115,30 @@ std::string firstLetterRaised(std::string text) {
   return text;
 }
 
+// The name number of the first of the keys that the name tree holds.
+std::optional<int> lookupAnyName(const PafFile& names, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    if (const auto number = lookupName(names, key)) return number;
+  }
+  return std::nullopt;
+}
+
 std::optional<FoundNames> lookUpKeys(Session& session, const Database& database,
                                      SelectionInput& input) {
   session.at(12000);
-  const std::string surnameKey = typedNameKey(input.surnameText);
-  const std::string firstNameKey = typedNameKey(input.firstNameText);
+  const std::vector<std::string> surnameKeys = typedNameKeys(input.surnameText);
+  const std::vector<std::string> firstNameKeys = typedNameKeys(input.firstNameText);
   // The message shows the typed names folded as names are shown.
   input.surnameText = upperCasedForShow(input.surnameText);
   input.firstNameText = firstLetterRaised(input.firstNameText);
   session.at(12100);
   const PafFile& names = database.namesFile();
   FoundNames found;
-  const auto surname = lookupName(names, surnameKey);
+  const auto surname = lookupAnyName(names, surnameKeys);
   if (!surname) return std::nullopt;
   found.surname = *surname;
   if (input.firstNameText.empty()) return found;
-  found.firstName = lookupName(names, firstNameKey);
+  found.firstName = lookupAnyName(names, firstNameKeys);
   if (!found.firstName) return std::nullopt;
   return found;
 }

@@ -126,8 +126,8 @@ TEST(CharacterSet, EveryEncodingGivesTheSameDatabaseAsUtf8) {
 
   const ImportedDatabase db(utf8);
   auto stored = [&](int nameNumber) { return db.storedPiece(nameNumber); };
-  // Upper-casing moves codes above 127 too, and the trim takes them off the end.
-  EXPECT_EQ(db.chartName(1), "MaLLER, Zo");
+  // The chart shows the accented capital, and keeps the accented letter at the end.
+  EXPECT_EQ(db.chartName(1), "M\x9ALLER, Zo\x89");
   EXPECT_EQ(stored(db.person(1).firstGivenName()), "Zo\x89");
   EXPECT_EQ(stored(db.person(1).surname()), "M\x81ller");
   EXPECT_EQ(stored(db.person(1).birthPlace(1)), "K\x94ln");

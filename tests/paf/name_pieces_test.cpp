@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -189,24 +190,49 @@ struct TypedNameCase {
   const char* stored;
 };
 
-TEST(TypedNameKey, EqualsTheKeyOfTheStoredPieceItNames) {
+TEST(TypedNameKeys, HoldTheKeyOfTheStoredPieceItNames) {
   const TypedNameCase cases[] = {
-      {"Dub\u00E9", "Dub\u00E9"},   {"DUB\u00C9", "Dub\u00E9"},     {"M\u00C4RTA", "M\u00E4rta"},
-      {"m\u00E4rta", "M\u00E4rta"}, {"M\u00DCLLER", "M\u00FCller"}, {"\u00C7elik", "\u00E7elik"},
-      {"\u00C5SA", "\u00E5sa"},     {"\u00C6SIR", "\u00E6sir"},     {"\u00D6BERG", "\u00F6berg"},
-      {"MU\u00D1OZ", "Mu\u00F1oz"}, {"Smith  ", "Smith"},           {"smith", "Smith"},
+      {"Dub\u00E9", "Dub\u00E9"},
+      {"DUB\u00C9", "Dub\u00E9"},
+      {"M\u00C4RTA", "M\u00E4rta"},
+      {"m\u00E4rta", "M\u00E4rta"},
+      {"M\u00DCLLER", "M\u00FCller"},
+      {"\u00C7elik", "\u00E7elik"},
+      {"\u00C5SA", "\u00E5sa"},
+      {"\u00C6SIR", "\u00E6sir"},
+      {"\u00D6BERG", "\u00F6berg"},
+      {"MU\u00D1OZ", "Mu\u00F1oz"},
+      {"Smith  ", "Smith"},
+      {"smith", "Smith"},
+      {"\u00C9mile", "\u00C9mile"},
+      {"\u00C9MILE", "\u00C9mile"},
+      {"\u00E9mile", "\u00C9mile"},
+      {"\u00C5sa", "\u00C5sa"},
+      {"\u00D6DEG\u00C5RD", "\u00D6deg\u00E5rd"},
   };
   for (const auto& [typed, storedText] : cases) {
     const std::string storedKey = upperCased(trailingTrim(pieceBytes(storedText)));
-    EXPECT_EQ(typedNameKey(utf8ToCp437(typed)), storedKey) << typed;
+    const std::vector<std::string> keys = typedNameKeys(utf8ToCp437(typed));
+    EXPECT_NE(std::find(keys.begin(), keys.end(), storedKey), keys.end()) << typed;
   }
 }
 
-TEST(TypedNameKey, FoldsAsTheNameTreeIsOrdered) {
-  EXPECT_EQ(typedNameKey("Smith "), "SMITH");
-  EXPECT_EQ(typedNameKey("Le_Roy"), "LE?ROY");
-  EXPECT_EQ(typedNameKey("M\x9Aller"), "M\x61LLER");  // U-umlaut as the stored u-umlaut folds
-  EXPECT_EQ(typedNameKey("   "), " ");
+TEST(TypedNameKeys, BeginWithTheTypedSpellingFoldedAsTheNameTreeIsOrdered) {
+  const struct {
+    const char* typed;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"Smith ", {"SMITH"}},
+      {"Le_Roy", {"LE?ROY"}},
+      {"   ", {" "}},
+      // U-umlaut: as typed, as the stored u-umlaut folds.
+      {"M\x9Aller", {"M\x7ALLER", "M\x61LLER"}},
+      // e-acute: as typed, then raised to E-acute at the front.
+      {"\x82mile", {"\x62MILE", "\x70MILE"}},
+  };
+  for (const auto& [typed, keys] : cases) {
+    EXPECT_EQ(typedNameKeys(typed), keys) << typed;
+  }
 }
 
 TEST(UpperCased, MovesEveryCodeAboveZ) {

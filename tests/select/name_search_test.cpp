@@ -145,6 +145,7 @@ void addAccentedNames(testing::PafBuilder& paf) {
            {"M\u00FCller", "Hans"},
            {"Mar\u00EDn", "Jos\u00E9"},
            {"Smith", "John"},
+           {"\u00D6deg\u00E5rd", "\u00C9mile"},
        }) {
     paf.person(personOf(utf8ToCp437(surname), utf8ToCp437(first)));
   }
@@ -167,6 +168,10 @@ TEST(NameSearchTyped, AccentsTheirCaseAndTrailingBlanksFindTheStoredName) {
       {"Mar\u00EDn", "", 4, "{MARIN, Jos\u00E9 }"},
       {"MAR\u00CDN", "JOS\u00C9", 4, "{MARIN, Jos\u00E9 }"},
       {"Smith ", "John  ", 5, "{SMITH, John }"},
+      // Stored capitals are found as typed, in capitals, or with the front letter small.
+      {"\u00D6deg\u00E5rd", "\u00C9mile", 6, "{\u00D6DEG\u00C5RD, \u00C9mile }"},
+      {"\u00D6DEG\u00C5RD", "\u00C9MILE", 6, "{\u00D6DEG\u00C5RD, \u00C9mile }"},
+      {"\u00F6deg\u00E5rd", "\u00E9mile", 6, "{\u00D6DEG\u00C5RD, \u00C9mile }"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.surname);
