@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "index/index_entry.h"
+#include "index/index_record_count.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
+#include "platform/failure.h"
 #include "platform/host_path.h"
 
 namespace kelbra {
@@ -59,6 +61,7 @@ class IndexBuilder {
 
   void run() {
     showProgressScreen();
+    refuseAnIndexThatCannotFit();
     writeSeed();
     while (runPass() && startNextPass()) {
     }
@@ -77,6 +80,16 @@ class IndexBuilder {
     screen.write("Creating Index File");
     screen.endLine();
     spinnerPosition_ = 0;
+  }
+
+  // A pedigree loop or a deep collapse can ask for more records than the disk
+  // holds; the build then fails as a full disk does, before it writes anything,
+  // instead of running for hours until the disk is full.
+  void refuseAnIndexThatCannotFit() {
+    session_.at(kSeedWrite);
+    const std::uint64_t records =
+        countIndexRecords(individuals_, marriages_, baseRin_, numberLimit_);
+    if (records > index_.freeSpace() / IndexFile::kRecordLength) throw Failure(kDiskFull);
   }
 
   void writeSeed() {

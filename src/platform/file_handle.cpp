@@ -52,10 +52,14 @@ std::uint64_t roomUnderSizeLimit(std::uint64_t fileEnd) {
 // The file system's own blocks (extents, directories) come out of the same space.
 constexpr std::uint64_t kFileSystemMargin = 1024 * 1024;
 
-std::uint64_t roomOnFileSystem(int fd) {
+std::uint64_t freeOnFileSystem(int fd) {
   struct statvfs info {};
   if (::fstatvfs(fd, &info) != 0) return kUnlimited;
-  const std::uint64_t free = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+std::uint64_t roomOnFileSystem(int fd) {
+  const std::uint64_t free = freeOnFileSystem(fd);
   return free > kFileSystemMargin ? free - kFileSystemMargin : 0;
 }
 }  // namespace
@@ -165,6 +169,10 @@ void FileHandle::truncate(std::uint64_t length) {
 
 std::uint64_t FileHandle::room(std::uint64_t fileEnd) const {
   return std::min(roomUnderSizeLimit(fileEnd), roomOnFileSystem(fd_));
+}
+
+std::uint64_t FileHandle::freeSpace() const {
+  return freeOnFileSystem(fd_);
 }
 
 void FileHandle::close() {

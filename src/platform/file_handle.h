@@ -55,6 +55,8 @@ class FileHandle {
   // How many more bytes a file that ends at fileEnd is sure to take, as far as the
   // process's file size limit and the free space of its file system tell.
   std::uint64_t room(std::uint64_t fileEnd) const;
+  // The bytes free for this process on the file's file system, all of them.
+  std::uint64_t freeSpace() const;
   void close();
 
  private:

@@ -74,6 +74,8 @@ class IndexFile {
 
   std::uint64_t recordCount() const { return length() / kRecordLength; }
   std::uint64_t length() const;
+  // The free space of the file system the index lies on.
+  std::uint64_t freeSpace() const { return file_.freeSpace(); }
   Record read(double recordNumber);
   void write(double recordNumber, const Record& record);
   // Writes what the buffer holds; throws Failure when the disk refuses it.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "support/scenario.h"
 #include "support/screen_grid.h"
 
@@ -206,6 +207,44 @@ TEST(DescentIndexBuild, TurnsTheSpinnerOnceEveryTenRecordsExpanded) {
     addLineOfFathers(s.paf, c.persons);
     buildAlone(s, c.generations);
     EXPECT_EQ(static_cast<char>(s.console.screen().cell(6, 38).ch), c.shown);
+  }
+}
+
+// 53 generations of a pedigree loop or of a collapse of two persons a generation
+// make 2^53 - 1 records, more than any disk holds: the build fails at once, as a
+// full disk does at its write, instead of writing until the disk is full.
+TEST(DescentIndexBuild, AnIndexThatCannotFitFailsAtOnceWithNothingWritten) {
+  const struct {
+    const char* name;
+    std::function<void(PafBuilder&)> family;
+    const char* generations;
+  } cases[] = {
+      {"a person who is his own father and mother",
+       [](PafBuilder& paf) {
+         const int self = paf.person({});
+         paf.parents(self, paf.marriage(self, self));
+       },
+       "60"},
+      {"the 53-generation collapse", [](PafBuilder& paf) { testing::addPedigreeCollapse(paf, 53); },
+       "53"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s;
+    c.family(s.paf);
+    try {
+      buildAlone(s, c.generations);
+      ADD_FAILURE() << "the build did not fail";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, kDiskFull);
+      EXPECT_EQ(s.session.location, 1080);
+    }
+    try {
+      s.database.closeIndex();
+    } catch (const Failure&) {
+    }
+    EXPECT_TRUE(s.hasFile("kelbra.idx"));
+    EXPECT_TRUE(s.fileBytes("kelbra.idx").empty());
   }
 }
 
