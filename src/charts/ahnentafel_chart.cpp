@@ -24,6 +24,7 @@ constexpr std::string_view kTitleLine = "                            AHNENTAFEL 
 // ESC ":" 12 characters per inch (IBM Proprinter); ESC "l" 10 and ESC "Q" 90 the
 // left and right margins (ESC/P).
 constexpr std::string_view kPrinterSetUp[] = {"\x1b:", "\x1bl\x0a", "\x1bQ\x5a"};
+constexpr int kPrinterSetUpStep = 20140;  // the first sequence; each next one counts on by one
 
 struct Walk {
   int generation = 1;
@@ -78,7 +79,7 @@ void openFiles(Session& session, Database& database, ChartOutput& output) {
 
 void setUpPrinter(Session& session, ChartOutput& output) {
   if (!output.choice.printer) return;
-  int location = 20140;
+  int location = kPrinterSetUpStep;
   for (std::string_view sequence : kPrinterSetUp) {
     session.at(location++);
     output.toPrinterRaw(sequence);

@@ -21,7 +21,7 @@ void ChartOutput::toScreen(std::string_view line) {
 
 void ChartOutput::toDisk(std::string_view line) {
   if (!choice.disk) return;
-  if (!diskFile_) throw Failure(kChannelNotOpen);
+  if (!diskFile_) throw Failure(kFileNotOpen);
   diskFile_->writeLine(line);
 }
 

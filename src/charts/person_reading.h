@@ -23,7 +23,7 @@ struct PersonTexts {
 // Reads the person of RIN rin from the individuals file and the pieces from the
 // names file, setting the location number of each piece and date as it is read, so
 // that a failure (a negative name number) names the step. RIN 0 is no one: a person
-// without names or dates. A file that is not open fails with kChannelNotOpen.
+// without names or dates. A file that is not open fails with kFileNotOpen.
 PersonTexts readPerson(Session& session, const Database& database, double rin);
 // The same into person, whose texts keep their buffers from one person to the next.
 void readPersonInto(Session& session, const Database& database, double rin, PersonTexts& person);

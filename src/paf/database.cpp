@@ -41,12 +41,12 @@ void Database::openIndex() {
 }
 
 const PafFile& Database::openFile(const std::optional<PafFile>& file) {
-  if (!file) throw Failure(kChannelNotOpen);
+  if (!file) throw Failure(kFileNotOpen);
   return *file;
 }
 
 IndexFile& Database::index() {
-  if (!index_) throw Failure(kChannelNotOpen);
+  if (!index_) throw Failure(kFileNotOpen);
   return *index_;
 }
 

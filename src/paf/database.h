@@ -23,7 +23,7 @@ enum class DataFile { Individuals, Marriages, Names, Index };
 
 // The PAF database of the data folder the user named and its descent index: the
 // file names, formed from the data path, and the files while they are open. A
-// file asked for while it is closed fails as not open (kChannelNotOpen).
+// file asked for while it is closed fails as not open (kFileNotOpen).
 class Database {
  public:
   // The data path always ends in "\" or "/"; the file names are formed from it.

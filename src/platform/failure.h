@@ -8,7 +8,7 @@ namespace kelbra {
 // handler does; the others are told apart for the reader of a location number.
 inline constexpr int kResumeWithoutFailure = 20;
 inline constexpr int kDeviceFault = 25;
-inline constexpr int kChannelNotOpen = 52;
+inline constexpr int kFileNotOpen = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDeviceIoError = 57;
 inline constexpr int kDiskFull = 61;

@@ -112,7 +112,7 @@ Enter <{A}>bort, or <{R}>etry|
 )");
 }
 
-TEST(FailureHandler, AbortAfterAPrinterFaultClosesTheChannelsKeepingWhatWasWritten) {
+TEST(FailureHandler, AbortAfterAPrinterFaultClosesTheFilesKeepingWhatWasWritten) {
   Scenario s;
   s.printer.failAt(1);
   s.console.keys("A");

@@ -32,7 +32,7 @@ TEST(Database, AFileThatIsNotOpenFailsAsNotOpen) {
       c.use();
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code, kChannelNotOpen);
+      EXPECT_EQ(failure.code, kFileNotOpen);
     }
   }
 }

@@ -197,7 +197,7 @@ TEST_F(SelectionForm, NForATypedRinGoesStraightToTheSearchAgainPrompt) {
 )"));
 }
 
-TEST_F(SelectionForm, QAtTheSearchAgainPromptQuitsWithTheDataChannelsClosed) {
+TEST_F(SelectionForm, QAtTheSearchAgainPromptQuitsWithTheDataFilesClosed) {
   bench.writeDatabase();
   bench.console.line("2").keys("nq");
   EXPECT_EQ(bench.select("Ancestor"), Selection::Quit);
