@@ -6,37 +6,13 @@
 #include <string>
 
 #include "imported_database.h"
-#include "paf/name_pieces.h"
-#include "select/name_tree.h"
 
 namespace kelbra::import {
 namespace {
 
+using testing::expectFoundByNameSearch;
 using testing::gedcomOf;
 using testing::ImportedDatabase;
-
-// The name search turns a typed name into its key as the stored pieces are folded and
-// looks it up in the tree; it then offers the persons whose name numbers match.
-std::optional<int> searchFor(const ImportedDatabase& db, const std::string& typed) {
-  for (const std::string& key : typedNameKeys(typed)) {
-    if (const auto number = lookupName(db.names(), key)) return number;
-  }
-  return std::nullopt;
-}
-
-void expectFoundByNameSearch(const ImportedDatabase& db) {
-  for (int rin = 1; rin <= db.persons(); ++rin) {
-    const IndividualRecord person = db.person(rin);
-    if (person.surname() == 0) continue;
-    const auto surname = searchFor(db, db.surname(rin));
-    ASSERT_TRUE(surname.has_value()) << "RIN " << rin << " " << db.surname(rin);
-    EXPECT_EQ(*surname, person.surname()) << "RIN " << rin;
-    if (person.firstGivenName() == 0) continue;
-    const auto given = searchFor(db, db.given1(rin));
-    ASSERT_TRUE(given.has_value()) << "RIN " << rin << " " << db.given1(rin);
-    EXPECT_EQ(*given, person.firstGivenName()) << "RIN " << rin;
-  }
-}
 
 TEST(GedcomImport, NamesBecomeSurnameAndTwoGivenNames) {
   const struct {

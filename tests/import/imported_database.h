@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +13,7 @@
 #include "paf/packed_date.h"
 #include "paf/paf_records.h"
 #include "platform/record_file.h"
+#include "select/name_tree.h"
 #include "support/temp_folder.h"
 
 namespace kelbra::import::testing {
@@ -71,6 +75,29 @@ class ImportedDatabase {
 inline std::string gedcomOf(std::string_view records, std::string_view charset = "UTF-8") {
   return "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR " + std::string(charset) + "\n" +
          std::string(records) + "0 TRLR\n";
+}
+
+// The name search turns a typed name into its keys as the stored pieces are folded and
+// looks them up in the tree; it then offers the persons whose name numbers match.
+inline std::optional<int> searchFor(const ImportedDatabase& db, const std::string& typed) {
+  for (const std::string& key : typedNameKeys(typed)) {
+    if (const auto number = lookupName(db.names(), key)) return number;
+  }
+  return std::nullopt;
+}
+
+inline void expectFoundByNameSearch(const ImportedDatabase& db) {
+  for (int rin = 1; rin <= db.persons(); ++rin) {
+    const IndividualRecord person = db.person(rin);
+    if (person.surname() == 0) continue;
+    const auto surname = searchFor(db, db.surname(rin));
+    ASSERT_TRUE(surname.has_value()) << "RIN " << rin << " " << db.surname(rin);
+    EXPECT_EQ(*surname, person.surname()) << "RIN " << rin;
+    if (person.firstGivenName() == 0) continue;
+    const auto given = searchFor(db, db.given1(rin));
+    ASSERT_TRUE(given.has_value()) << "RIN " << rin << " " << db.given1(rin);
+    EXPECT_EQ(*given, person.firstGivenName()) << "RIN " << rin;
+  }
 }
 
 }  // namespace kelbra::import::testing
