@@ -66,13 +66,17 @@ std::string randomSuffix() {
   return suffix;
 }
 
-void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+// `shownPath` names the file in a message: the final name, not the staged one.
+void writeFile(const fs::path& path, const fs::path& shownPath,
+               const std::vector<std::uint8_t>& bytes) {
   try {
     FileHandle file(path, FileHandle::Mode::Truncate);
     file.writeAt(0, bytes);
+    // On the disk before the rename, so that a crash leaves the old file or the new.
+    file.flushToDisk();
     file.close();
   } catch (const Failure& failure) {
-    throw ImportError("cannot write " + path.string() + ": " + reasonOf(failure.code));
+    throw ImportError("cannot write " + shownPath.string() + ": " + reasonOf(failure.code));
   }
 }
 
@@ -90,7 +94,7 @@ class StagedFiles {
   void stage(std::string_view name, const std::vector<std::uint8_t>& bytes) {
     const fs::path path = folder_ / (std::string(name) + suffix_);
     staged_.push_back(path);
-    writeFile(path, bytes);
+    writeFile(path, folder_ / name, bytes);
   }
 
   void renameIntoPlace() {
@@ -141,6 +145,14 @@ bool removeLeftovers(const fs::path& folder) {
 
 std::vector<std::string> databaseFilesIn(const fs::path& folder) {
   return namesMatching(folder, kDatabaseNames);
+}
+
+void refuseUnusableFolder(const fs::path& folder, Replace replace) {
+  std::error_code error;
+  if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
+    throw ImportError(folder.string() + " is not a folder");
+  }
+  if (replace == Replace::No) refuseExistingDatabase(folder);
 }
 
 void refuseExistingDatabase(const fs::path& folder) {

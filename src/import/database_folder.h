@@ -17,6 +17,10 @@ std::vector<std::string> databaseFilesIn(const std::filesystem::path& folder);
 // Throws ImportError when the folder holds a database already.
 void refuseExistingDatabase(const std::filesystem::path& folder);
 
+// Throws ImportError when the folder's name is taken by a file, or when it holds
+// a database already that is not to be replaced.
+void refuseUnusableFolder(const std::filesystem::path& folder, Replace replace);
+
 struct FolderWritten {
   bool replacedDatabase = false;
   bool removedIndex = false;  // a descent index of the data that was there before

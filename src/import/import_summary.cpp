@@ -23,15 +23,16 @@ std::string_view pieceOf(const PafDatabase& database, int number) {
 
 std::string personName(const PafDatabase& database, int rin) {
   const IndividualRecord& record = database.individuals[rin - 1];
-  const GivenNameFragments fragments = givenNameFragments(
-      pieceOf(database, record.firstGivenName()), pieceOf(database, record.secondGivenName()));
-  std::string name = naturalName(chartSurname(pieceOf(database, record.surname())), fragments);
-  // The blanks kept for missing given names mean nothing here.
-  std::string tidy;
-  for (char c : name) {
-    if (c != ' ' || (!tidy.empty() && tidy.back() != ' ')) tidy += c;
+  // As written in the file, not in the charts' upper case, which folds the
+  // letters of code page 437's upper half into other characters.
+  std::string name;
+  for (const int number : {record.firstGivenName(), record.secondGivenName(), record.surname()}) {
+    const std::string_view piece = pieceOf(database, number);
+    if (piece.empty()) continue;
+    if (!name.empty()) name += ' ';
+    name += piece;
   }
-  return cp437ToUtf8(tidy);
+  return cp437ToUtf8(name);
 }
 
 void printSummary(std::ostream& out, const ImportResult& result, const std::string& folder,

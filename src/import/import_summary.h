@@ -17,7 +17,7 @@ void printSummary(std::ostream& out, const ImportResult& result, const std::stri
 void printWarnings(std::ostream& out, const std::string& file, const ImportResult& result,
                    std::size_t most);
 
-// "John William SMITH": the person's name as the descendant chart writes it, in UTF-8.
+// "John William Smith": the person's given names and surname as stored, in UTF-8.
 std::string personName(const PafDatabase& database, int rin);
 
 }  // namespace kelbra::import

@@ -1,4 +1,5 @@
 // kelbra-import: a GEDCOM file in, a PAF 2 database that kelbra charts out.
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -75,7 +76,7 @@ int runImport(const Options& options) {
   const Replace replace = options.force ? Replace::Yes : Replace::No;
   try {
     // Told at once, before the file is read and its warnings are shown.
-    if (replace == Replace::No) refuseExistingDatabase(folder);
+    refuseUnusableFolder(folder, replace);
     const ImportResult result = importGedcom(readWholeFile(file));
     printWarnings(std::cerr, file, result, kWarningsShown);
     const FolderWritten written = writeDatabaseFolder(folder, result.database, replace);
@@ -92,6 +93,8 @@ int runImport(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit is then a write that fails, reported, not a killed process.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   try {
     options = parseOptions(argc, argv);

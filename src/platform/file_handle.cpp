@@ -175,6 +175,14 @@ std::uint64_t FileHandle::freeSpace() const {
   return freeOnFileSystem(fd_);
 }
 
+void FileHandle::flushToDisk() {
+  int result = 0;
+  do {
+    result = ::fsync(fd_);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) fail();
+}
+
 void FileHandle::close() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
