@@ -130,7 +130,7 @@ void chartThroughTheProgram(const fs::path& folder, char outputKey) {
   const std::string keys = std::string("EA") + outputKey + "QK";
   AnsweringConsole console({folder.string() + "/"}, keys);
   NoPrinter printer;
-  kelbra::ProgramParts parts(console, printer);
+  kelbra::ProgramParts parts(console, printer, kelbra::bench::kBenchYear);
   kelbra::runProgram(parts);
 }
 

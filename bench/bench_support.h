@@ -35,6 +35,9 @@ using kelbra::testing::PafBuilder;
 using kelbra::testing::Person;
 using kelbra::testing::personOf;
 
+// The calendar year the benchmarks run in: a fixed one, so that runs compare.
+inline constexpr int kBenchYear = 2026;
+
 // Answers the program's questions from fixed lists of lines and keys.
 class AnsweringConsole : public kelbra::Console {
  public:

@@ -44,7 +44,7 @@ bool walkThroughTheProgram(const fs::path& folder, int generations) {
   const std::string ancestorRin = std::to_string(2 * generations - 2);
   AnsweringConsole console({folder.string() + "/", ancestorRin, "1"}, "EDYYN");
   NoPrinter printer;
-  kelbra::ProgramParts parts(console, printer);
+  kelbra::ProgramParts parts(console, printer, kelbra::bench::kBenchYear);
   try {
     kelbra::runProgram(parts);
   } catch (const kelbra::EndOfInput&) {

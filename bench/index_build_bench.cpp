@@ -66,7 +66,7 @@ void writePlainIndex(const fs::path& file, int generations) {
 void buildThroughTheProgram(const fs::path& folder, int generations) {
   AnsweringConsole console({folder.string() + "/", "1", std::to_string(generations)}, "q");
   NoPrinter printer;
-  kelbra::ProgramParts parts(console, printer);
+  kelbra::ProgramParts parts(console, printer, kelbra::bench::kBenchYear);
   kelbra::runProgram(parts);
 }
 

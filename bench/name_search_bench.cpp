@@ -56,7 +56,7 @@ struct SearchFolder {
 bool searchThroughTheForm(const fs::path& folder) {
   AnsweringConsole console({"", std::string(kSurname), std::string(kFirstName)}, "Y");
   NoPrinter printer;
-  kelbra::Session session(console, printer);
+  kelbra::Session session(console, printer, kelbra::bench::kBenchYear);
   kelbra::Database database;
   database.useDataPath(folder.string() + "/");
   const kelbra::SelectionResult result = kelbra::selectIndividual(session, database, "Ancestor");

@@ -57,7 +57,7 @@ void writeFullTree(const fs::path& folder, int generations) {
 // Quit at the end-of-run question and Keep.
 void chartToPrinter(const fs::path& folder, kelbra::Printer& printer) {
   AnsweringConsole console({folder.string() + "/"}, "EAPQK");
-  kelbra::ProgramParts parts(console, printer);
+  kelbra::ProgramParts parts(console, printer, kelbra::bench::kBenchYear);
   kelbra::runProgram(parts);
   printer.close();
 }

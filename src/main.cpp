@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -112,6 +113,14 @@ std::unique_ptr<kelbra::Printer> makePrinter(const std::string& destination) {
   return std::make_unique<kelbra::DevicePrinter>(destination);
 }
 
+// The calendar year on the local clock, read once: the last year a date is shown in.
+int currentYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (::localtime_r(&now, &local) == nullptr) ::gmtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
 bool closePrinter(kelbra::Printer& printer) {
   try {
     printer.close();
@@ -127,7 +136,7 @@ int runKelbra(const Options& options) {
   bool inputEnded = false;
   {
     const auto console = makeConsole();
-    kelbra::ProgramParts parts(*console, *printer);
+    kelbra::ProgramParts parts(*console, *printer, currentYear());
     try {
       status = kelbra::runProgram(parts);
     } catch (const kelbra::EndOfInput&) {

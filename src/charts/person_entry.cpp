@@ -108,7 +108,7 @@ std::optional<MarriageRecord> readOwnMarriage(Session& session, const Database& 
   if (marriageNumber <= 0) return std::nullopt;
   const MarriageRecord marriage = readMarriage(database.marriages(), marriageNumber + 1.0);
   const PafFile& names = database.namesFile();
-  chart.marriage.date = formatPafDate(marriage.date());
+  chart.marriage.date = formatPafDate(marriage.date(), session.currentYear);
   for (int level = 1; level <= 3; ++level) {
     chart.marriage.place[level - 1] = fetchPiece(names, marriage.place(level));
   }

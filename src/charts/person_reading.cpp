@@ -27,9 +27,9 @@ void buildPlace(std::string& place, const PafFile& names, Level levelNumber) {
   }
 }
 
-void buildDate(std::string& text, const DateBytes& date) {
+void buildDate(std::string& text, const DateBytes& date, int lastYearShown) {
   text.clear();
-  appendPafDate(text, date);
+  appendPafDate(text, date, lastYearShown);
 }
 
 // RIN 0 names no one (a base RIN typed as 0 or as no number): it would reach the
@@ -59,9 +59,9 @@ void readPersonInto(Session& session, const Database& database, double rin, Pers
   session.at(kDeathPlaceStep);
   buildPlace(person.deathPlace, names, [&](int level) { return record.deathPlace(level); });
   session.at(kBirthDateStep);
-  buildDate(person.birthDate, record.birthDate());
+  buildDate(person.birthDate, record.birthDate(), session.currentYear);
   session.at(kDeathDateStep);
-  buildDate(person.deathDate, record.deathDate());
+  buildDate(person.deathDate, record.deathDate(), session.currentYear);
 }
 
 PersonTexts readPerson(Session& session, const Database& database, double rin) {

@@ -13,8 +13,8 @@ namespace kelbra {
 // chart comes back here and goes to the failure handler.
 class ProgramParts : private DeviceFaultHandler {
  public:
-  ProgramParts(Console& console, Printer& printer)
-      : session(console, printer), output(session.screen(), printer, *this) {}
+  ProgramParts(Console& console, Printer& printer, int currentYear)
+      : session(console, printer, currentYear), output(session.screen(), printer, *this) {}
   ProgramParts(const ProgramParts&) = delete;
   ProgramParts& operator=(const ProgramParts&) = delete;
 

@@ -8,8 +8,6 @@ namespace kelbra {
 
 namespace {
 
-constexpr int kLastYearShown = 1991;
-
 constexpr std::array<std::string_view, 13> kMonths = {"",     " Jan", " Feb", " Mar", " Apr",
                                                       " May", " Jun", " Jul", " Aug", " Sep",
                                                       " Oct", " Nov", " Dec"};
@@ -37,9 +35,9 @@ PackedDate decodePackedDate(const DateBytes& b) {
                     static_cast<int>(v & 0xFF)};
 }
 
-void appendPafDate(std::string& text, const DateBytes& bytes) {
+void appendPafDate(std::string& text, const DateBytes& bytes, int lastYearShown) {
   const PackedDate date = decodePackedDate(bytes);
-  if (date.year == 0 || date.year > kLastYearShown) return;
+  if (date.year == 0 || date.year > lastYearShown) return;
   text += kQualifiers[date.qualifier];
   if (date.day != 0) appendSeparatedNumber(text, ' ', date.day);
   text += monthText(date.month);
@@ -47,9 +45,9 @@ void appendPafDate(std::string& text, const DateBytes& bytes) {
   if (date.offset != 0) appendSeparatedNumber(text, '/', date.year + date.offset);
 }
 
-std::string formatPafDate(const DateBytes& bytes) {
+std::string formatPafDate(const DateBytes& bytes, int lastYearShown) {
   std::string text;
-  appendPafDate(text, bytes);
+  appendPafDate(text, bytes, lastYearShown);
   return text;
 }
 

@@ -18,9 +18,10 @@ struct PackedDate {
 PackedDate decodePackedDate(const DateBytes& bytes);
 
 // The date text: empty, or beginning with a blank (" Abt  12 Jun 1850/1851").
-// Years 0 and above 1991 give the empty text.
-std::string formatPafDate(const DateBytes& bytes);
+// Year 0 and the years after lastYearShown (the current year: later ones are no
+// plausible data) give the empty text.
+std::string formatPafDate(const DateBytes& bytes, int lastYearShown);
 // The same text added to the end of text.
-void appendPafDate(std::string& text, const DateBytes& bytes);
+void appendPafDate(std::string& text, const DateBytes& bytes, int lastYearShown);
 
 }  // namespace kelbra

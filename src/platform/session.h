@@ -6,13 +6,16 @@
 
 namespace kelbra {
 
-// The user's side of one execution: the console, the printer, and the location
-// number of the step under way, which a failure reports.
+// The user's side of one execution: the console, the printer, the calendar year
+// when it started (the last year a date is shown in), and the location number of
+// the step under way, which a failure reports.
 struct Session {
-  Session(Console& console, Printer& printer) : console(console), printer(printer) {}
+  Session(Console& console, Printer& printer, int currentYear)
+      : console(console), printer(printer), currentYear(currentYear) {}
 
   Console& console;
   Printer& printer;
+  int currentYear;
   int location = 0;
 
   void at(int locationNumber) { location = locationNumber; }

@@ -51,7 +51,7 @@ void showCandidate(Session& session, const Database& database, double rin,
   screen.endLine();
   screen.setColour(Colour::Normal);
   screen.atColumn(25);
-  screen.write(formatPafDate(record.birthDate()));
+  screen.write(formatPafDate(record.birthDate(), session.currentYear));
   screen.endLine();
 }
 

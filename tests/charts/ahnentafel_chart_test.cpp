@@ -139,6 +139,35 @@ TEST(AhnentafelChart, ThePersonLineIsTheSameOnScreenDiskAndPaper) {
   EXPECT_NE(scenario.printer.bytes().find(thomas), std::string::npos);
 }
 
+// Dates are shown up to the year the program started in; a later one is no
+// plausible date and stays missing.
+TEST(AhnentafelChart, DatesAreShownUpToTheCurrentYear) {
+  const struct {
+    int currentYear;
+    std::string line;
+  } cases[] = {
+      {testing::kTestYear, " 1  OLSEN, Anna (1) b: 4 May 1996 Ottawa\r\n"},
+      {1996, " 1  OLSEN, Anna (1) b: 4 May 1996 Ottawa\r\n"},
+      {1995, " 1  OLSEN, Anna (1) b: Ottawa\r\n"},
+  };
+  for (const auto& [currentYear, line] : cases) {
+    Scenario scenario;
+    scenario.session.currentYear = currentYear;
+    testing::Person anna = testing::personOf("Olsen", "Anna", "", 'F');
+    anna.birth = testing::packDate(1996, 5, 4);
+    anna.birthPlace = testing::placeOf("Ottawa");
+    anna.death = testing::packDate(testing::kTestYear + 1, 1, 1);
+    scenario.paf.person(anna);
+    scenario.writePaf();
+    scenario.writeIndex(entriesOf({1}));
+    scriptOneChart(scenario, "D");
+    EXPECT_EQ(scenario.run(), 0);
+    const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));
+    // The death in a year to come is as good as none: no death line follows.
+    EXPECT_NE(disk.find(line + "\r\n"), std::string::npos) << currentYear << "\n" << disk;
+  }
+}
+
 TEST(AhnentafelChart, GenerationTenHasTwoBlanksAfterItsNumber) {
   Scenario scenario;
   testing::addLineOfFathers(scenario.paf, 10);

@@ -22,6 +22,7 @@
 #include "support/screen_grid.h"
 #include "support/scripted_console.h"
 #include "support/temp_folder.h"
+#include "support/test_year.h"
 
 namespace kelbra {
 namespace {
@@ -52,7 +53,7 @@ TEST_P(UnusablePrinter, IsReportedAsTheDeviceFaultWithAbortOrRetry) {
   ScriptedConsole console;
   console.keys("a");
   DevicePrinter printer(GetParam().name);
-  ProgramParts parts(console, printer);
+  ProgramParts parts(console, printer, testing::kTestYear);
   parts.output.choice.printer = true;
   parts.session.at(20140);
   // More than a pipe holds, so a command that reads nothing fails at a write.
@@ -83,7 +84,7 @@ TEST(PrinterCommand, HasTheWholePrintoutWhenTheChartEnds) {
       std::filesystem::temp_directory_path() / ("kelbra-printout-" + std::to_string(::getpid()));
   ScriptedConsole console;
   DevicePrinter printer("|cat > '" + file.string() + "'");
-  ProgramParts parts(console, printer);
+  ProgramParts parts(console, printer, testing::kTestYear);
   parts.output.choice.printer = true;
   parts.output.toPrinter("one");
   parts.output.endPrintout();
@@ -97,7 +98,7 @@ TEST(PrinterCommand, ThatFailsAtTheEndOfThePrintoutIsTheDeviceFault) {
   ScriptedConsole console;
   console.keys("r");
   DevicePrinter printer("|cat > /dev/null; exit 3");
-  ProgramParts parts(console, printer);
+  ProgramParts parts(console, printer, testing::kTestYear);
   parts.output.choice.printer = true;
   parts.output.toPrinter("one");
   parts.session.at(20595);
@@ -135,7 +136,7 @@ TEST(VirtualPrinter, APdfThatCannotBeWrittenIsTheDeviceFaultAndRetryWritesItOnce
   MendingConsole console(2, [&] { std::filesystem::create_directory(pdf.parent_path()); });
   console.keys("rr");
   PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
-  ProgramParts parts(console, printer);
+  ProgramParts parts(console, printer, testing::kTestYear);
   parts.output.choice.printer = true;
   parts.output.toPrinter("the only line");
   parts.session.at(20595);
@@ -162,7 +163,7 @@ TEST(VirtualPrinter, AbortAtAPdfThatCannotBeWrittenLeavesNoFileBehind) {
   ScriptedConsole console;
   console.keys("a");
   PdfPrinter printer(folder / "later/chart.pdf", PdfPrinter::Existing::Replace);
-  ProgramParts parts(console, printer);
+  ProgramParts parts(console, printer, testing::kTestYear);
   parts.output.choice.printer = true;
   parts.output.toPrinter("lost with the folder");
   EXPECT_THROW(parts.output.endPrintout(), ProgramEnd);

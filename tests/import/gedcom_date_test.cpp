@@ -110,7 +110,7 @@ TEST(GedcomDate, DatesPrintAsTheChartsPrintThem) {
   EXPECT_EQ(db.deathText(3), "");
   // The christening date goes into the second date field, not the birth date.
   EXPECT_EQ(db.birthText(4), "");
-  EXPECT_EQ(formatPafDate(db.person(4).secondDate()), " 2 Jan 1851");
+  EXPECT_EQ(formatPafDate(db.person(4).secondDate(), kelbra::testing::kTestYear), " 2 Jan 1851");
   // Every year the field holds is stored; which years the charts show is theirs.
   EXPECT_EQ(decodePackedDate(db.person(4).deathDate()).year, 2000);
 }

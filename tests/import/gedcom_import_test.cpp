@@ -119,7 +119,7 @@ TEST(GedcomImport, TheFirstEventWithADateOrPlaceCounts) {
                 db.piece(first.deathPlace(3)),
             "York|Yorkshire|England");
   EXPECT_EQ(db.birthPlace(2), "||England");
-  EXPECT_EQ(formatPafDate(db.person(2).secondDate()), " 5 Mar 1820");
+  EXPECT_EQ(formatPafDate(db.person(2).secondDate(), kelbra::testing::kTestYear), " 5 Mar 1820");
   EXPECT_EQ(db.losses().count(Loss::PlaceLevelsBeyondThird), 1);
   EXPECT_EQ(db.losses().count(Loss::ChristeningPlaces), 1);
 }
@@ -145,7 +145,7 @@ TEST(GedcomImport, FamiliesLinkSpousesParentsAndTheMarriage) {
   const MarriageRecord marriage = db.marriage(1);
   EXPECT_EQ(marriage.husbandRin(), 1);
   EXPECT_EQ(marriage.wifeRin(), 2);
-  EXPECT_EQ(formatPafDate(marriage.date()), " 1 Jan 1800");
+  EXPECT_EQ(formatPafDate(marriage.date(), kelbra::testing::kTestYear), " 1 Jan 1800");
   EXPECT_EQ(db.piece(marriage.place(1)) + "|" + db.piece(marriage.place(2)), "Eden|East");
   EXPECT_EQ(db.marriage(2).wifeRin(), 5);
   EXPECT_EQ(db.result().deepest.rin, 3);

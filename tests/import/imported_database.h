@@ -15,6 +15,7 @@
 #include "platform/record_file.h"
 #include "select/name_tree.h"
 #include "support/temp_folder.h"
+#include "support/test_year.h"
 
 namespace kelbra::import::testing {
 
@@ -55,8 +56,12 @@ class ImportedDatabase {
   std::string chartName(int rin) const {
     return invertedName(chartSurname(surname(rin)), givenNameFragments(given1(rin), given2(rin)));
   }
-  std::string birthText(int rin) const { return formatPafDate(person(rin).birthDate()); }
-  std::string deathText(int rin) const { return formatPafDate(person(rin).deathDate()); }
+  std::string birthText(int rin) const {
+    return formatPafDate(person(rin).birthDate(), kelbra::testing::kTestYear);
+  }
+  std::string deathText(int rin) const {
+    return formatPafDate(person(rin).deathDate(), kelbra::testing::kTestYear);
+  }
   // The three levels joined by "|" (an empty level stays empty).
   std::string birthPlace(int rin) const {
     const IndividualRecord record = person(rin);

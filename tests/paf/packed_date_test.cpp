@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/paf_builder.h"
+#include "support/test_year.h"
 
 namespace kelbra {
 namespace {
@@ -17,6 +18,7 @@ struct DateCase {
   const char* what;
   DateBytes bytes;
   const char* text;
+  int currentYear = testing::kTestYear;
 };
 
 // Names the case in test listings and failure messages.
@@ -27,7 +29,8 @@ void PrintTo(const DateCase& c, std::ostream* out) {
 class DateText : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(DateText, IsFormattedFromThePackedFields) {
-  EXPECT_EQ(formatPafDate(GetParam().bytes), GetParam().text) << GetParam().what;
+  EXPECT_EQ(formatPafDate(GetParam().bytes, GetParam().currentYear), GetParam().text)
+      << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,8 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"before, year only", packDate(1850, 0, 0, kBefore), " Bef  1850"},
         DateCase{"year 0 with everything else", packDate(0, 3, 12, kBefore, 4), ""},
         DateCase{"all four bytes zero", DateBytes{0, 0, 0, 0}, ""},
-        DateCase{"the last year shown", packDate(1991, 12, 31, kExact), " 31 Dec 1991"},
-        DateCase{"1992 and later are not shown", packDate(1992, 1, 1, kAbout), ""},
+        DateCase{"1992 and later are shown", packDate(1992, 1, 1, kAbout), " Abt  1 Jan 1992"},
+        DateCase{"born 1996", packDate(1996, 5, 4, kExact), " 4 May 1996", 1996},
+        DateCase{"born 1996, a year before the current", packDate(1996, 5, 4, kExact), "", 1995},
+        DateCase{"the current year is shown", packDate(2026, 12, 31, kExact), " 31 Dec 2026"},
+        DateCase{"years after the current one are not shown", packDate(2027, 1, 1, kAbout), ""},
         DateCase{"the highest year the field holds", packDate(4095, 1, 1, kExact), ""},
         DateCase{"offset 255 on 1991", packDate(1991, 0, 0, kExact, 255), " 1991/2246"},
         DateCase{"year 1", packDate(1, 12, 31, kExact), " 31 Dec 1"},
@@ -77,7 +83,7 @@ TEST(PackedDate, EveryMonthHasItsName) {
   const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   for (int month = 1; month <= 12; ++month) {
-    EXPECT_EQ(formatPafDate(packDate(1900, month, 0, kExact)),
+    EXPECT_EQ(formatPafDate(packDate(1900, month, 0, kExact), testing::kTestYear),
               std::string(" ") + names[month - 1] + " 1900");
   }
 }

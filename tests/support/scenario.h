@@ -15,6 +15,7 @@
 #include "support/paf_builder.h"
 #include "support/recording_printer.h"
 #include "support/scripted_console.h"
+#include "support/test_year.h"
 
 namespace kelbra::testing {
 
@@ -57,7 +58,7 @@ class Scenario {
   bool writtenAlready = false;
   WatchedConsole console;
   RecordingPrinter printer;
-  ProgramParts parts{console, printer};
+  ProgramParts parts{console, printer, kTestYear};
   Session& session = parts.session;
   Database& database = parts.database;
   ChartOutput& output = parts.output;
