@@ -103,7 +103,7 @@ double spouseRinOf(Session& session, Database& database, const IndividualRecord&
 void startNewPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage& page) {
   if (!output.choice.printer || output.pageLines <= kFullPage) return;
   session.at(22270);
-  output.toPrinter("\f");
+  output.pageBreakToPrinter();
   session.at(22280);
   output.toPrinter("");
   session.at(22290);

@@ -53,7 +53,7 @@ ChartOutcome closeChart(Session& session, Database& database, ChartOutput& outpu
   session.at(20550);
   output.toPrinter(kCreditLine);
   session.at(20560);
-  output.toPrinter("\f");
+  output.pageBreakToPrinter();
   resetPrinter(session, output);
   session.at(20600);
   closeChartFiles(database, output);

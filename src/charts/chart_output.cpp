@@ -1,8 +1,21 @@
 #include "charts/chart_output.h"
 
+#include <algorithm>
+
 #include "platform/failure.h"
 
 namespace kelbra {
+
+namespace {
+bool isControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+void replaceControlBytes(std::string& line) {
+  std::replace_if(line.begin(), line.end(), isControlByte, '?');
+}
+}  // namespace
 
 template <typename PrinterStep>
 void ChartOutput::reportingDeviceFaults(PrinterStep step) {
@@ -22,14 +35,25 @@ void ChartOutput::toScreen(std::string_view line) {
 void ChartOutput::toDisk(std::string_view line) {
   if (!choice.disk) return;
   if (!diskFile_) throw Failure(kFileNotOpen);
-  diskFile_->writeLine(line);
+  if (std::none_of(line.begin(), line.end(), isControlByte)) {
+    diskFile_->writeLine(line);
+    return;
+  }
+  diskLine_.assign(line);
+  replaceControlBytes(diskLine_);
+  diskFile_->writeLine(diskLine_);
 }
 
 void ChartOutput::toPrinter(std::string_view line) {
   if (!choice.printer) return;
   printerLine_.assign(line);
+  replaceControlBytes(printerLine_);
   printerLine_ += "\r\n";
   reportingDeviceFaults([&] { printer_.send(printerLine_); });
+}
+
+void ChartOutput::pageBreakToPrinter() {
+  toPrinterRaw("\f\r\n");
 }
 
 void ChartOutput::toPrinterRaw(std::string_view bytes) {

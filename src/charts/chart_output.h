@@ -44,10 +44,14 @@ class ChartOutput {
   // The text and an end of line.
   void toScreen(std::string_view line);
   // With the disk chosen and no disk file open it fails, rather than lose the line
-  // unseen.
+  // unseen. A control byte in the line (from a stored piece or a typed title) is
+  // written as "?" here and on the printer, so that the file shown on a terminal
+  // or printed cannot drive either; the screen shows its glyph.
   void toDisk(std::string_view line);
   // The line and CR LF in one send, when the printer is chosen.
   void toPrinter(std::string_view line);
+  // The form feed line of a page break, when the printer is chosen.
+  void pageBreakToPrinter();
   // Printer control bytes as they are, when the printer is chosen.
   void toPrinterRaw(std::string_view bytes);
   // Ends the printer stream after a chart, so that a printer command takes each
@@ -73,6 +77,7 @@ class ChartOutput {
   DeviceFaultHandler& faults_;
   std::optional<TextFile> diskFile_;
   std::string printerLine_;  // reused from line to line: a long chart prints a million
+  std::string diskLine_;     // a line with control bytes, made safe
 };
 
 }  // namespace kelbra

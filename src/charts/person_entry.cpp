@@ -132,7 +132,7 @@ EntryOutcome endOfGeneration(Session& session, ChartOutput& output, DescendantCh
   if (chart.currentNumber == 1) return EntryOutcome::ChartEnded;
   if (output.choice.printer && output.pageLines > kLinesPerPage) {
     session.at(5100);
-    output.toPrinter("\f");
+    output.pageBreakToPrinter();
     for (int i = 0; i < 4; ++i) output.toPrinter("");
     output.pageLines = 4;
   }
