@@ -1,5 +1,6 @@
 #include "charts/ahnentafel_entry.h"
 
+#include <bit>
 #include <string>
 
 #include "charts/person_reading.h"
@@ -37,17 +38,22 @@ void appendBirth(std::string& line, std::string_view label, const PersonTexts& p
   line += person.birthPlace;
 }
 
+// "  SMITH, John (12) b: 1820 , Leeds": the line after the Ahnentafel number.
+void appendAfterNumber(std::string& line, double rin, const PersonTexts& person) {
+  line += "  ";
+  line += person.surname;
+  line += person.given.first;
+  line += person.given.second;
+  appendRin(line, rin);
+  appendBirth(line, " b:", person);
+}
+
 void buildPersonLines(AhnentafelBuffers& buffers, const IndexEntry& entry) {
   const PersonTexts& person = buffers.person;
   std::string& line = buffers.line;
   line.clear();
   appendNumberText(line, entry.number);
-  line += "  ";
-  line += person.surname;
-  line += person.given.first;
-  line += person.given.second;
-  appendRin(line, entry.rin);
-  appendBirth(line, " b:", person);
+  appendAfterNumber(line, entry.rin, person);
   buildDeathLine(buffers.deathLine, person);
 }
 
@@ -70,24 +76,29 @@ void printCounted(ChartOutput& output, const std::string& line) {
 
 // Screen and disk first, the printer last, so that a printer fault leaves the
 // person shown and written.
-void outputLines(Session& session, ChartOutput& output, const AhnentafelBuffers& lines) {
-  const bool died = !lines.deathLine.empty();
+void outputLines(Session& session, ChartOutput& output, const std::string& line,
+                 const std::string& deathLine) {
+  const bool died = !deathLine.empty();
   session.at(22120);
-  output.toScreen(lines.line);
+  output.toScreen(line);
   session.at(22140);
-  output.toDisk(lines.line);
+  output.toDisk(line);
   if (died) {
     session.at(22160);
-    output.toDisk(lines.deathLine);
+    output.toDisk(deathLine);
     session.at(22180);
-    output.toScreen(lines.deathLine);
+    output.toScreen(deathLine);
   }
   session.at(22200);
-  printCounted(output, lines.line);
+  printCounted(output, line);
   if (died) {
     session.at(22220);
-    printCounted(output, lines.deathLine);
+    printCounted(output, deathLine);
   }
+}
+
+void outputLines(Session& session, ChartOutput& output, const AhnentafelBuffers& lines) {
+  outputLines(session, output, lines.line, lines.deathLine);
 }
 
 // The spouse of the base individual, from the own marriage in the marriages file,
@@ -115,11 +126,48 @@ void startNewPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage&
   ++page.pageNumber;
 }
 
+// The lines of the person of an entry that is not the base individual's: from
+// the cache, or read and kept there.
+const AhnentafelLineCache::Lines& linesOf(Session& session, const Database& database, double rin,
+                                          AhnentafelPage& page) {
+  AhnentafelLineCache::Lines& lines = page.lines.slotOf(rin);
+  if (lines.holds(rin)) return lines;
+  lines.held = false;  // until the person is read: a failure leaves no stale texts
+  PersonTexts& person = page.buffers.person;
+  readPersonInto(session, database, rin, person);
+  lines.afterNumber.clear();
+  appendAfterNumber(lines.afterNumber, rin, person);
+  buildDeathLine(lines.deathLine, person);
+  lines.rin = rin;
+  lines.held = true;
+  return lines;
+}
+
 }  // namespace
+
+bool AhnentafelLineCache::Lines::holds(double wanted) const {
+  return held && std::bit_cast<std::uint64_t>(rin) == std::bit_cast<std::uint64_t>(wanted);
+}
+
+AhnentafelLineCache::Lines& AhnentafelLineCache::slotOf(double rin) {
+  // Fibonacci hashing of the RIN's bits: whole RINs in a row take different slots.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(rin);
+  return slots_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
+}
 
 void printAhnentafelEntry(Session& session, Database& database, ChartOutput& output,
                           const IndexEntry& entry, AhnentafelPage& page) {
   session.at(22100);
+  if (entry.number != 1) {
+    const AhnentafelLineCache::Lines& lines = linesOf(session, database, entry.rin, page);
+    std::string& line = page.buffers.line;
+    line.clear();
+    appendNumberText(line, entry.number);
+    line += lines.afterNumber;
+    outputLines(session, output, line, lines.deathLine);
+    startNewPageWhenFull(session, output, page);
+    return;
+  }
   PersonTexts& person = page.buffers.person;
   readPersonInto(session, database, entry.rin, person);
   buildPersonLines(page.buffers, entry);

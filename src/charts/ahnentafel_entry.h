@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "charts/chart_output.h"
 #include "charts/person_reading.h"
@@ -19,11 +20,33 @@ struct AhnentafelBuffers {
   std::string deathLine;  // empty: the person has no death data
 };
 
+// The texts of a person's line after its number, and the death line, for the
+// RINs met last: pedigree collapse repeats one person under thousands of
+// numbers. Bounded: one slot for each value of a hash of the RIN, the newest
+// person in it. The files the texts come from do not change during a chart.
+class AhnentafelLineCache {
+ public:
+  struct Lines {
+    bool held = false;
+    double rin = 0;
+    std::string afterNumber;  // "  SMITH, John (12) b: 1820 , Leeds"
+    std::string deathLine;    // empty: the person has no death data
+    bool holds(double wanted) const;
+  };
+  // The slot of a RIN: its lines when it holds them, else the slot to fill.
+  Lines& slotOf(double rin);
+
+ private:
+  static constexpr int kSlotBits = 10;
+  std::vector<Lines> slots_ = std::vector<Lines>(std::size_t{1} << kSlotBits);
+};
+
 // The printed page of the Ahnentafel chart, kept by its driver, with the buffers
 // of its entries; the chart output counts the lines on the page.
 struct AhnentafelPage {
   std::int64_t pageNumber = 2;  // the number of the next page header; page 1 has none
   AhnentafelBuffers buffers;
+  AhnentafelLineCache lines;
 };
 
 // Prints one index record of the Ahnentafel chart: the person's line and death
