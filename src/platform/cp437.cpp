@@ -46,6 +46,22 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 };
 // clang-format on
 
+constexpr Utf8Glyph utf8GlyphOf(char32_t c) {
+  if (c < 0x80) return {{static_cast<char>(c), 0, 0}, 1};
+  if (c < 0x800) {
+    return {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+  }
+  return {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+           static_cast<char>(0x80 | (c & 0x3F))},
+          3};
+}
+
+constexpr std::array<Utf8Glyph, 256> makeUtf8Glyphs() {
+  std::array<Utf8Glyph, 256> glyphs{};
+  for (std::size_t b = 0; b < 256; ++b) glyphs[b] = utf8GlyphOf(kGlyphs[b]);
+  return glyphs;
+}
+
 // (character, byte) sorted by character, for typed input.
 std::array<std::pair<char32_t, std::uint8_t>, 256> makeReverse() {
   std::array<std::pair<char32_t, std::uint8_t>, 256> reverse{};
@@ -80,6 +96,8 @@ std::size_t utf8SequenceLength(std::string_view bytes, char32_t& character) {
 }
 
 }  // namespace
+
+constinit const std::array<Utf8Glyph, 256> kCp437Utf8Glyphs = makeUtf8Glyphs();
 
 char32_t cp437ToUnicode(std::uint8_t byte) {
   return kGlyphs[byte];
@@ -145,7 +163,10 @@ std::string utf8ToCp437(std::string_view text) {
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(b)));
+  for (char b : bytes) {
+    const Utf8Glyph& glyph = cp437Utf8(static_cast<std::uint8_t>(b));
+    out.append(glyph.bytes, glyph.length);
+  }
   return out;
 }
 

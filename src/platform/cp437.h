@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,17 @@ std::uint8_t unicodeToCp437(char32_t character);
 std::string utf8ToCp437(std::string_view text);
 // Code page 437 text as UTF-8.
 std::string cp437ToUtf8(std::string_view bytes);
+
+// The UTF-8 bytes of a code page 437 byte's glyph, made once for all 256: every
+// glyph lies in the Basic Multilingual Plane, so three bytes hold any of them.
+struct Utf8Glyph {
+  char bytes[3];
+  std::uint8_t length;
+};
+extern const std::array<Utf8Glyph, 256> kCp437Utf8Glyphs;
+inline const Utf8Glyph& cp437Utf8(std::uint8_t byte) {
+  return kCp437Utf8Glyphs[byte];
+}
 void appendUtf8(std::string& out, char32_t character);
 
 }  // namespace kelbra

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -15,12 +16,38 @@ namespace {
 constexpr std::size_t kFlushAt = 64 * 1024;
 constexpr std::uint8_t kRepaint = 12;  // Ctrl-L
 
-// A row as text: its glyphs in UTF-8 with the blanks on the right left out.
-std::string plainText(const Screen::Row& row) {
+// Byte 0 shows as a blank too.
+bool isBlank(std::uint8_t ch) {
+  return ch == ' ' || ch == 0;
+}
+
+bool isPrintableAscii(std::uint8_t ch) {
+  return ch >= 0x20 && ch < 0x7F;
+}
+
+// Appends a row as text: its glyphs in UTF-8 with the blanks on the right left
+// out. Every row of a long chart passes here as it scrolls off.
+void appendPlainText(std::string& text, const Screen::Row& row) {
   std::size_t end = row.size();
-  while (end > 0 && cp437ToUnicode(row[end - 1].ch) == U' ') --end;
+  while (end > 0 && isBlank(row[end - 1].ch)) --end;
+  char bytes[Screen::kColumns * sizeof(Utf8Glyph::bytes)];
+  char* out = bytes;
+  for (std::size_t i = 0; i < end; ++i) {
+    const std::uint8_t ch = row[i].ch;
+    if (isPrintableAscii(ch)) {
+      *out++ = static_cast<char>(ch);
+      continue;
+    }
+    const Utf8Glyph& glyph = cp437Utf8(ch);
+    std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+    out += glyph.length;
+  }
+  text.append(bytes, out);
+}
+
+std::string plainText(const Screen::Row& row) {
   std::string text;
-  for (std::size_t i = 0; i < end; ++i) appendUtf8(text, cp437ToUnicode(row[i].ch));
+  appendPlainText(text, row);
   return text;
 }
 
@@ -69,16 +96,24 @@ void StreamConsole::Transcript::append(std::string_view text) {
 }
 
 void StreamConsole::Transcript::rowLeft(const Screen::Row& row) {
-  std::string text = plainText(row);
   scrolledSinceShown_ = true;
-  // A row written with the last screen is not written again as it leaves.
-  if (shownLeft_ < shown_.size() && shown_[shownLeft_] == text) {
-    ++shownLeft_;
+  if (shownLeft_ < shown_.size()) {
+    // A row written with the last screen is not written again as it leaves.
+    rowText_.clear();
+    appendPlainText(rowText_, row);
+    if (shown_[shownLeft_] == rowText_) {
+      ++shownLeft_;
+      return;
+    }
+    shownLeft_ = shown_.size();
+    rowText_ += '\n';
+    append(rowText_);
     return;
   }
-  shownLeft_ = shown_.size();
-  text += '\n';
-  append(text);
+  if (broken_) return;
+  appendPlainText(buffer_, row);
+  buffer_ += '\n';
+  if (buffer_.size() >= kFlushAt) flush();
 }
 
 void StreamConsole::Transcript::showScreen(const Screen& screen) {

@@ -77,6 +77,7 @@ class StreamConsole : public Console {
     std::vector<std::string> shown_;  // the rows of the screen last written
     std::size_t shownLeft_ = 0;       // how many of them have since scrolled off
     bool scrolledSinceShown_ = false;
+    std::string rowText_;  // reused for each row that leaves
   };
 
   void skipLineEndAfterKey();
