@@ -11,10 +11,7 @@ namespace kelbra {
 
 std::uint64_t recordPosition(double recordNumber) {
   // Almost every record number is whole already, and needs no rounding.
-  if (recordNumber >= 1 && recordNumber < 1e18) {
-    const auto truncated = static_cast<std::uint64_t>(recordNumber);
-    if (static_cast<double>(truncated) == recordNumber) return truncated;
-  }
+  if (const std::uint64_t whole = wholeRecordPosition(recordNumber); whole != 0) return whole;
   const double whole = std::nearbyint(recordNumber);
   if (!(whole >= 1)) throw Failure(kBadRecordNumber);
   if (whole >= 1e18) return static_cast<std::uint64_t>(1e18);
@@ -94,11 +91,7 @@ bool IndexFile::inPending(std::uint64_t position) const {
          position < pendingFirst() + pendingCount();
 }
 
-bool IndexFile::inCache(std::uint64_t position) const {
-  return position >= cacheFirst_ && position < cacheFirst_ + cache_.size() / kRecordLength;
-}
-
-IndexFile::Record IndexFile::read(double recordNumber) {
+IndexFile::Record IndexFile::readThrough(double recordNumber) {
   const std::uint64_t position = recordPosition(recordNumber);
   Record record{};
   if (inPending(position)) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -17,6 +18,14 @@ namespace kelbra {
 // record position: the nearest whole number, halfway going to the even one.
 // Throws Failure(kBadRecordNumber) below 1.
 std::uint64_t recordPosition(double recordNumber);
+
+// The position of a record number that is whole already, as almost every one is;
+// 0 for any other, which recordPosition must round or refuse.
+inline std::uint64_t wholeRecordPosition(double recordNumber) {
+  if (!(recordNumber >= 1 && recordNumber < 1e18)) return 0;
+  const auto truncated = static_cast<std::uint64_t>(recordNumber);
+  return static_cast<double>(truncated) == recordNumber ? truncated : 0;
+}
 
 // A PAF data file: opened read-only, read once and served from memory, so the
 // user's database is never touched and record reads cost no system call. Only
@@ -76,7 +85,16 @@ class IndexFile {
   std::uint64_t length() const;
   // The free space of the file system the index lies on.
   std::uint64_t freeSpace() const { return file_.freeSpace(); }
-  Record read(double recordNumber);
+  // A chart reads millions of records: one that lies in the block read last,
+  // with nothing written pending, is copied out here.
+  Record read(double recordNumber) {
+    const std::uint64_t position = wholeRecordPosition(recordNumber);
+    if (position == 0 || !pending_->empty() || !inCache(position)) return readThrough(recordNumber);
+    Record record;
+    std::memcpy(record.data(), cache_.data() + (position - cacheFirst_) * kRecordLength,
+                kRecordLength);
+    return record;
+  }
   void write(double recordNumber, const Record& record);
   // Writes what the buffer holds; throws Failure when the disk refuses it.
   void flush();
@@ -85,8 +103,11 @@ class IndexFile {
 
  private:
   static constexpr std::size_t kBufferRecords = 8192;
+  Record readThrough(double recordNumber);
   bool inPending(std::uint64_t position) const;
-  bool inCache(std::uint64_t position) const;
+  bool inCache(std::uint64_t position) const {
+    return position >= cacheFirst_ && position < cacheFirst_ + cache_.size() / kRecordLength;
+  }
   void loadBlockAround(std::uint64_t position);
 
   std::uint64_t pendingFirst() const { return pending_->offset() / kRecordLength + 1; }
