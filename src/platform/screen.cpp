@@ -1,6 +1,8 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace kelbra {
 
@@ -14,9 +16,24 @@ const Screen::Row& blankRow() {
   return blank;
 }
 // The colour is taken once: the cells are bytes, which the compiler must assume
-// could overwrite it at every store.
+// could overwrite it at every store. Four cells (character, colour, black) go in
+// three 32-bit stores rather than eight narrow ones: every chart line passes here.
 void fillCells(Cell* cells, std::string_view bytes, Colour colour) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  static_assert(sizeof(Cell) == 3 && static_cast<int>(Colour::Black) == 0);
+  static_assert(std::endian::native == std::endian::little);
+  const auto fg = static_cast<std::uint32_t>(colour);
+  auto* out = reinterpret_cast<unsigned char*>(cells);
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t i = 0;
+  for (; i + 4 <= bytes.size(); i += 4, out += 4 * sizeof(Cell)) {
+    const std::uint32_t words[3] = {
+        in[i] | fg << 8 | std::uint32_t{in[i + 1]} << 24,
+        fg | std::uint32_t{in[i + 2]} << 16 | fg << 24,
+        std::uint32_t{in[i + 3]} << 8 | fg << 16,
+    };
+    std::memcpy(out, words, sizeof words);
+  }
+  for (; i < bytes.size(); ++i) {
     cells[i] = Cell{static_cast<std::uint8_t>(bytes[i]), colour, Colour::Black};
   }
 }
