@@ -1,6 +1,7 @@
 #include "charts/ahnentafel_entry.h"
 
 #include <bit>
+#include <cmath>
 #include <string>
 
 #include "charts/person_reading.h"
@@ -155,14 +156,34 @@ AhnentafelLineCache::Lines& AhnentafelLineCache::slotOf(double rin) {
   return slots_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
 }
 
+const std::string& AhnentafelNumberText::of(double number) {
+  // Below 10^15 every whole number and its successor are exact.
+  constexpr double kCountingLimit = 1e15;
+  if (counting_ && number == value_ + 1 && number < kCountingLimit) {
+    value_ = number;
+    std::size_t digit = text_.size() - 1;
+    for (; text_[digit] == '9'; --digit) text_[digit] = '0';
+    if (text_[digit] == ' ') {
+      text_.insert(digit + 1, 1, '1');  // 999 -> 1000, after the leading blank
+    } else {
+      ++text_[digit];
+    }
+    return text_;
+  }
+  value_ = number;
+  counting_ = number >= 0 && number < kCountingLimit && number == std::floor(number);
+  text_.clear();
+  appendNumberText(text_, number);
+  return text_;
+}
+
 void printAhnentafelEntry(Session& session, Database& database, ChartOutput& output,
                           const IndexEntry& entry, AhnentafelPage& page) {
   session.at(22100);
   if (entry.number != 1) {
     const AhnentafelLineCache::Lines& lines = linesOf(session, database, entry.rin, page);
     std::string& line = page.buffers.line;
-    line.clear();
-    appendNumberText(line, entry.number);
+    line.assign(page.number.of(entry.number));
     line += lines.afterNumber;
     outputLines(session, output, line, lines.deathLine);
     startNewPageWhenFull(session, output, page);

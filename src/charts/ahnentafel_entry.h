@@ -41,12 +41,25 @@ class AhnentafelLineCache {
   std::vector<Lines> slots_ = std::vector<Lines>(std::size_t{1} << kSlotBits);
 };
 
+// The number text (" 12") of the Ahnentafel numbers as the index gives them, one
+// after another: counted on in place from the last one when it is that plus one.
+class AhnentafelNumberText {
+ public:
+  const std::string& of(double number);
+
+ private:
+  bool counting_ = false;  // value_ is whole and small enough to count on from
+  double value_ = 0;
+  std::string text_;
+};
+
 // The printed page of the Ahnentafel chart, kept by its driver, with the buffers
 // of its entries; the chart output counts the lines on the page.
 struct AhnentafelPage {
   std::int64_t pageNumber = 2;  // the number of the next page header; page 1 has none
   AhnentafelBuffers buffers;
   AhnentafelLineCache lines;
+  AhnentafelNumberText number;
 };
 
 // Prints one index record of the Ahnentafel chart: the person's line and death

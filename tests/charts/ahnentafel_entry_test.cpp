@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "charts/ahnentafel_fixture.h"
+#include "paf/number_text.h"
 #include "platform/failure.h"
 #include "support/screen_grid.h"
 
@@ -150,6 +153,49 @@ TEST_F(AhnentafelEntry, ANegativeNameNumberFailsAtTheStepOfItsPiece) {
       EXPECT_EQ(fresh.session.location, c.location) << "name number at byte " << c.position;
     }
   }
+}
+
+// The number texts counted on in place are those the number printer makes,
+// across carries and after every kind of jump.
+TEST(AhnentafelNumberText, CountsOnAsTheNumberPrinterWrites) {
+  const std::vector<std::vector<double>> runs = {
+      {1, 2, 3, 9, 10, 11, 99, 100, 101},
+      {998, 999, 1000, 1001, 999999, 1000000, 1000001},
+      {4, 5, 7, 6, 7, 6, 5, 1e15 - 2, 1e15 - 1, 1e15, 1e15 + 1, 1e16 - 1, 1e16, 1e16 + 2},
+      {-3, -2, -1, -0.0, 1, 2, 2.5, 3.5, 4, 5},
+      {std::nan(""), 1, std::nan(""), 2, 3, 9007199254740991.0, 9007199254740992.0},
+  };
+  for (const auto& run : runs) {
+    AhnentafelNumberText counter;
+    for (const double number : run) EXPECT_EQ(counter.of(number), numberText(number)) << number;
+  }
+}
+
+// Many more persons than the cache has room for, each met twice far apart and
+// in reverse order: every line is still the person's own.
+TEST(AhnentafelLineCache, APersonMetAgainAfterManyOthersIsPrintedAsNew) {
+  constexpr int kPersons = 3000;
+  Scenario scenario;
+  for (int rin = 1; rin <= kPersons; ++rin) {
+    scenario.paf.person(personOf("Surname" + std::to_string(rin), "Given" + std::to_string(rin)));
+  }
+  fixture::prepareForChart(scenario);
+  scenario.database.openIndividuals();
+  scenario.database.openNamesFile();
+  scenario.output.choice.printer = true;
+  AhnentafelPage page;
+  double number = 2;
+  std::string expected;
+  const auto print = [&](int rin) {
+    expected += " " + digitsOf(number) + "  SURNAME" + std::to_string(rin) + ", Given" +
+                std::to_string(rin) + " (" + std::to_string(rin) + ") b: \r\n";
+    printAhnentafelEntry(scenario.session, scenario.database, scenario.output,
+                         {number++, static_cast<double>(rin)}, page);
+    scenario.output.pageLines = 0;
+  };
+  for (int rin = 1; rin <= kPersons; ++rin) print(rin);
+  for (int rin = kPersons; rin >= 1; --rin) print(rin);
+  EXPECT_EQ(scenario.printer.bytes(), expected);
 }
 
 }  // namespace
