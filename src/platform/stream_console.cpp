@@ -25,11 +25,43 @@ bool isPrintableAscii(std::uint8_t ch) {
   return ch >= 0x20 && ch < 0x7F;
 }
 
+// Eight cells as a blank row holds them, as three words.
+struct BlankCells {
+  static constexpr std::size_t kCells = 8;
+  std::uint64_t words[3];
+};
+static_assert(sizeof(Cell) * BlankCells::kCells == sizeof(BlankCells::words));
+
+BlankCells blankCells() {
+  const std::array<Cell, BlankCells::kCells> cells{};
+  BlankCells blank{};
+  std::memcpy(blank.words, cells.data(), sizeof blank.words);
+  return blank;
+}
+
+bool areBlankCells(const Cell* cells, const BlankCells& blank) {
+  std::uint64_t words[3];
+  std::memcpy(words, cells, sizeof words);
+  return ((words[0] ^ blank.words[0]) | (words[1] ^ blank.words[1]) |
+          (words[2] ^ blank.words[2])) == 0;
+}
+
+// Where the row's text ends: most of a chart row is the blank cells of a fresh
+// row, passed over eight at a time.
+std::size_t textEnd(const Screen::Row& row) {
+  static const BlankCells blank = blankCells();
+  std::size_t end = row.size();
+  while (end >= BlankCells::kCells && areBlankCells(&row[end - BlankCells::kCells], blank)) {
+    end -= BlankCells::kCells;
+  }
+  while (end > 0 && isBlank(row[end - 1].ch)) --end;
+  return end;
+}
+
 // Appends a row as text: its glyphs in UTF-8 with the blanks on the right left
 // out. Every row of a long chart passes here as it scrolls off.
 void appendPlainText(std::string& text, const Screen::Row& row) {
-  std::size_t end = row.size();
-  while (end > 0 && isBlank(row[end - 1].ch)) --end;
+  const std::size_t end = textEnd(row);
   char bytes[Screen::kColumns * sizeof(Utf8Glyph::bytes)];
   char* out = bytes;
   for (std::size_t i = 0; i < end; ++i) {
