@@ -26,12 +26,13 @@ void fillCells(Cell* cells, std::string_view bytes, Colour colour) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t i = 0;
   for (; i + 4 <= bytes.size(); i += 4, out += 4 * sizeof(Cell)) {
-    const std::uint32_t words[3] = {
-        in[i] | fg << 8 | std::uint32_t{in[i + 1]} << 24,
-        fg | std::uint32_t{in[i + 2]} << 16 | fg << 24,
-        std::uint32_t{in[i + 3]} << 8 | fg << 16,
-    };
-    std::memcpy(out, words, sizeof words);
+    // Each word stored on its own: gathered first, they would be read back whole.
+    const std::uint32_t first = in[i] | fg << 8 | std::uint32_t{in[i + 1]} << 24;
+    const std::uint32_t second = fg | std::uint32_t{in[i + 2]} << 16 | fg << 24;
+    const std::uint32_t third = std::uint32_t{in[i + 3]} << 8 | fg << 16;
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + 4, &second, 4);
+    std::memcpy(out + 8, &third, 4);
   }
   for (; i < bytes.size(); ++i) {
     cells[i] = Cell{static_cast<std::uint8_t>(bytes[i]), colour, Colour::Black};
