@@ -13,4 +13,5 @@ ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" --timeout
 cmake -S . -B build-sanitize -G Ninja -DBUILD_TESTING=ON -DKELBRA_WERROR=ON -DKELBRA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
   ctest --test-dir build-sanitize --no-tests=error --output-on-failure -j "$jobs" --timeout 300
