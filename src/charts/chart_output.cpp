@@ -19,11 +19,14 @@ void replaceControlBytes(std::string& line) {
 
 template <typename PrinterStep>
 void ChartOutput::reportingDeviceFaults(PrinterStep step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    if (failure.code != kDeviceFault) throw;
-    faults_.printerFailed();
+  for (;;) {
+    try {
+      step();
+      return;
+    } catch (const Failure& failure) {
+      if (failure.code != kDeviceFault) throw;
+      faults_.printerFailed();
+    }
   }
 }
 

@@ -11,8 +11,8 @@
 namespace kelbra {
 
 // Told when the printer cannot take what a chart sends. Returning is Retry: the
-// chart goes on as though the bytes were printed. Abort ends the program by
-// throwing from here.
+// bytes are sent again (the printer opened afresh), until they go or the user
+// aborts. Abort ends the program by throwing from here.
 class DeviceFaultHandler {
  public:
   virtual void printerFailed() = 0;
@@ -67,8 +67,7 @@ class ChartOutput {
   bool diskFileOpen() const { return diskFile_.has_value(); }
 
  private:
-  // A device fault goes to the handler; after Retry this returns as though the
-  // bytes had been printed.
+  // A device fault goes to the handler; after Retry the step is run again.
   template <typename PrinterStep>
   void reportingDeviceFaults(PrinterStep step);
 

@@ -70,11 +70,11 @@ Choice askAbortOrRetry(Session& session) {
 [[noreturn]] void abortProgram(ProgramParts& parts) {
   parts.session.at(7020);
   closeQuietly(parts.database, parts.output);
-  throw ProgramEnd{};
+  throw ProgramEnd{kAbortStatus};
 }
 
-// Returns after Retry: the failed operation is not repeated, and the failed step
-// goes on under its own location number, so a second fault in it reports that step.
+// Returns after Retry: the caller repeats the failed operation under the failed
+// step's own location number, so a second fault in it reports that step.
 void reportDeviceFault(ProgramParts& parts) {
   Session& session = parts.session;
   const int failedStep = session.location;

@@ -6,9 +6,14 @@
 
 namespace kelbra {
 
+// The exit status after Abort at the failure prompt: the program did not finish.
+constexpr int kAbortStatus = 3;
+
 // The program ends here and now: thrown at Abort and at the program's end, caught
-// where the flow ends, which closes every file.
-struct ProgramEnd {};
+// where the flow ends, which closes every file and exits with the status.
+struct ProgramEnd {
+  int status = 0;
+};
 
 // Reports a failure at the location number in force. A failure of the data test
 // resumes at the data-path key wait (the returned step); every other failure ends
@@ -16,7 +21,7 @@ struct ProgramEnd {};
 Step handleFailure(ProgramParts& parts, const Failure& failure);
 
 // Reports a printer device fault and asks Abort/Retry; returns after Retry, so the
-// caller goes on as though the bytes were printed. Abort throws ProgramEnd.
+// caller repeats what failed. Abort throws ProgramEnd.
 void handleDeviceFault(ProgramParts& parts);
 
 }  // namespace kelbra

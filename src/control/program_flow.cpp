@@ -279,9 +279,9 @@ int runProgram(ProgramParts& parts) {
   try {
     Step step = runHandlingFailures(parts, [&] { return startProgram(parts); });
     for (;;) step = runHandlingFailures(parts, [&] { return runStep(parts, step); });
-  } catch (const ProgramEnd&) {
+  } catch (const ProgramEnd& end) {
+    return end.status;
   }
-  return 0;
 }
 
 }  // namespace kelbra

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,11 +109,24 @@ void DevicePrinter::send(std::string_view bytes) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      // Closed, so that a Retry opens the printer (or starts the command) afresh.
+      // Closed, so that a Retry opens the printer (or starts the command) afresh
+      // and sends the bytes whole.
+      takeBackPartOfFile(done);
       closeQuietly();
       throw Failure(kDeviceFault);
     }
     done += static_cast<std::size_t>(n);
+  }
+}
+
+// A file that took only the start of the bytes loses it again, so that the bytes
+// sent whole at Retry stand there once.
+void DevicePrinter::takeBackPartOfFile(std::size_t written) {
+  struct stat status {};
+  if (written == 0 || child_ >= 0 || ::fstat(fd_, &status) != 0) return;
+  const auto taken = static_cast<off_t>(written);
+  if (S_ISREG(status.st_mode) && status.st_size >= taken) {
+    (void)::ftruncate(fd_, status.st_size - taken);
   }
 }
 

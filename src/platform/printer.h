@@ -39,6 +39,7 @@ class DevicePrinter : public Printer {
  private:
   void open();
   void startCommand();
+  void takeBackPartOfFile(std::size_t written);
   void closeQuietly();
 
   std::string destination_;

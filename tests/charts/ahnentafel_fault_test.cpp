@@ -3,6 +3,7 @@
 #include <string>
 
 #include "charts/ahnentafel_fixture.h"
+#include "control/failure_handler.h"
 #include "support/screen_grid.h"
 
 namespace kelbra {
@@ -30,7 +31,7 @@ void runWithFaultAt(Scenario& scenario, int send) {
   scenario.console.line(scenario.dataPath()).keys("EAB");
 }
 
-TEST(AhnentafelPrinterFault, RetryGoesOnAfterTheLineThatFailed) {
+TEST(AhnentafelPrinterFault, RetryPrintsTheLineThatFailedAndGoesOn) {
   Scenario scenario;
   runWithFaultAt(scenario, 10);  // after the set-up and the six opening lines
   scenario.console.keys("R").keys("QK");
@@ -40,10 +41,11 @@ TEST(AhnentafelPrinterFault, RetryGoesOnAfterTheLineThatFailed) {
                           std::string(kFaultReport)),
             std::string::npos)
       << atPrompt;
+  // The paper holds the chart whole, as though nothing had failed.
   const std::string& paper = scenario.printer.bytes();
-  EXPECT_EQ(paper.find("SMITH, John William"), std::string::npos);
   const std::string afterHeader =
-      "++++\r\n                     d: Abt  1910 York, England\r\n"
+      "++++\r\n 1  SMITH, John William (1) b: 12 Mar 1850 Leeds, Yorkshire, England\r\n"
+      "                     d: Abt  1910 York, England\r\n"
       "    Spouse: JONES, Mary (8)  b: 1852 Wakefield\r\n";
   EXPECT_NE(paper.find(afterHeader), std::string::npos) << paper;
   EXPECT_TRUE(paper.ends_with(std::string("\x12\x1bl", 3) + '\0'));
@@ -58,7 +60,7 @@ TEST(AhnentafelPrinterFault, AbortEndsTheProgramAndKeepsTheDiskLinesWritten) {
   Scenario scenario;
   runWithFaultAt(scenario, 12);  // the spouse's line
   scenario.console.keys("a");
-  EXPECT_EQ(scenario.run(), 0);
+  EXPECT_EQ(scenario.run(), kAbortStatus);
   EXPECT_EQ(textOf(scenario.fileBytes("AHNENTAF.TXT")),
             "                            AHNENTAFEL CHART\r\n"
             "\r\n" +
@@ -100,7 +102,8 @@ TEST(AhnentafelPrinterFault, TheReportNamesTheStepThatPrinted) {
               std::string::npos)
         << c.what << "\n"
         << atPrompt;
-    EXPECT_EQ(scenario.printer.sends(), 25) << c.what;
+    // The failed send is made again: one more than the chart's 25.
+    EXPECT_EQ(scenario.printer.sends(), 26) << c.what;
   }
 }
 

@@ -58,7 +58,7 @@ TEST(DescendantScenario, ReenterFromTheLineMessageGoesBackToTheMainMenu) {
             std::string::npos);
 }
 
-TEST(DescendantScenario, APrinterFaultIsReportedAndRetryGoesOnAfterTheLostLine) {
+TEST(DescendantScenario, APrinterFaultIsReportedAndRetryPrintsTheLineThatFailed) {
   Scenario s;
   buildFatherLine(s.paf, 2);
   s.answersForNewIndex("", "2");
@@ -69,8 +69,10 @@ TEST(DescendantScenario, APrinterFaultIsReportedAndRetryGoesOnAfterTheLostLine) 
   s.console.keys("Q").keys("K");
   EXPECT_EQ(s.run(), 0);
   const std::string printed = s.printer.bytes();
-  EXPECT_EQ(printed.find("1> John Peter MILLER"), std::string::npos);
-  EXPECT_NE(printed.find("Born: 2 Mar 1896"), std::string::npos);
+  const std::size_t nameLine = printed.find("1> John Peter MILLER");
+  ASSERT_NE(nameLine, std::string::npos) << printed;
+  EXPECT_EQ(printed.find("1> John Peter MILLER", nameLine + 1), std::string::npos);
+  EXPECT_GT(printed.find("Born: 2 Mar 1896"), nameLine);
   EXPECT_NE(printed.find("is the father of Thomas  MILLER"), std::string::npos);
   bool reported = false;
   for (std::size_t wait = 1; wait <= s.console.waits(); ++wait) {

@@ -45,7 +45,7 @@ TEST(FailureHandler, AFailureInTheBuildEndsAtTheGeneralMessageAndOnlyAbortLeaves
     s.console.beforeEachWait = [&](std::size_t wait) {
       if (wait == 4) indexBytesAtPrompt = s.fileBytes("kelbra.idx").size();
     };
-    EXPECT_EQ(s.run(), 0);
+    EXPECT_EQ(s.run(), kAbortStatus);
     EXPECT_SCREEN(s.console, replaced(R"(
                              ***** STANDBY *****|
 |
@@ -69,7 +69,7 @@ Enter <{A}>bort, or <{R}>etry|
   }
 }
 
-TEST(FailureHandler, RetryAfterAPrinterFaultGoesOnAfterTheLineThatFailed) {
+TEST(FailureHandler, RetryAfterAPrinterFaultSendsTheLineThatFailedAgain) {
   Scenario s;
   s.printer.failAt(2);
   s.console.keys("x").specialKey().keys("r");
@@ -78,7 +78,7 @@ TEST(FailureHandler, RetryAfterAPrinterFaultGoesOnAfterTheLineThatFailed) {
   s.output.toPrinter("one");
   s.output.toPrinter("two");
   s.output.toPrinter("three");
-  EXPECT_EQ(s.printer.bytes(), "one\r\nthree\r\n");
+  EXPECT_EQ(s.printer.bytes(), "one\r\ntwo\r\nthree\r\n");
   EXPECT_SCREEN(s.console, R"(
  20400|
 Device I/O error.  Printer not on line or out of paper.|
@@ -88,18 +88,23 @@ Enter <{A}>bort, or <{R}>etry|
 )");
 }
 
-// The step goes on after Retry, so a second fault within it is still reported at
-// that step, not at the prompt's own location.
-TEST(FailureHandler, APrinterFaultAfterRetryIsReportedAtTheSameStepAgain) {
+// Retry sends the line again under its own step, so a fault that persists is
+// reported at that step again, not at the prompt's own location, for the same
+// line; Abort then leaves.
+TEST(FailureHandler, APrinterFaultThatPersistsAsksAgainForTheSameLine) {
   Scenario s;
   s.printer.failAt(1, true);
-  s.console.keys("rr");
+  s.console.keys("rra");
   s.output.choice.printer = true;
   s.session.at(20160);
-  s.output.toPrinter("");
-  s.output.toPrinter("");
-  EXPECT_EQ(s.session.location, 20160);
+  EXPECT_THROW(s.output.toPrinter("first"), ProgramEnd);
+  EXPECT_EQ(s.printer.sends(), 3);
+  EXPECT_EQ(s.printer.bytes(), "");
   EXPECT_SCREEN(s.console, R"(
+ 20160|
+Device I/O error.  Printer not on line or out of paper.|
+|
+Enter <{A}>bort, or <{R}>etry|
  20160|
 Device I/O error.  Printer not on line or out of paper.|
 |

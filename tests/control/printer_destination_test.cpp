@@ -158,6 +158,27 @@ Enter <{A}>bort, or <{R}>etry|
   EXPECT_EQ(namesIn(pdf.parent_path()), std::vector<std::string>{"chart.pdf"});
 }
 
+// The printer file's folder is missing at the first line; the user makes it while
+// the prompt waits (at once, or after one more Retry) and the chart is printed whole.
+TEST(PrinterFile, RetryOpensItAgainAndPrintsTheLineThatFailed) {
+  for (const int keyThatFinds : {1, 2}) {
+    SCOPED_TRACE(keyThatFinds);
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "later" / "printer.prn";
+    MendingConsole console(keyThatFinds,
+                           [&] { std::filesystem::create_directory(file.parent_path()); });
+    console.keys("rr");
+    DevicePrinter printer(file.string());
+    ProgramParts parts(console, printer, testing::kTestYear);
+    parts.output.choice.printer = true;
+    parts.session.at(20180);
+    for (const char* line : {"one", "two", "three"}) parts.output.toPrinter(line);
+    parts.output.endPrintout();
+    EXPECT_EQ(console.pending(), keyThatFinds == 1 ? 1u : 0u);
+    EXPECT_EQ(testing::readText(file), "one\r\ntwo\r\nthree\r\n");
+  }
+}
+
 TEST(VirtualPrinter, AbortAtAPdfThatCannotBeWrittenLeavesNoFileBehind) {
   TempFolder folder;
   ScriptedConsole console;

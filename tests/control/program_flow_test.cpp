@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/failure_handler.h"
 #include "support/scenario.h"
 #include "support/screen_grid.h"
 
@@ -361,7 +362,7 @@ TEST(KeepEraseQuestion, EraseBeforeAnyIndexNameWasFormedFailsAt6870AndCreatesNot
   Scenario s;
   s.writtenAlready = true;
   s.console.line(s.dataPath()).keys("q").keys("q").keys("e").keys("r").keys("a");
-  EXPECT_EQ(s.run(), 0);
+  EXPECT_EQ(s.run(), kAbortStatus);
   EXPECT_TRUE(screenMatches(s.console.screenAtWait(5), R"(
 |
               Do you want to <{K}>eep or <{E}>rase your Index file ?|

@@ -70,6 +70,25 @@ TEST_F(StreamTest, TheEndOfInputEndsTheProgramWithAMessageAndStatus1) {
   }
 }
 
+// 0 at the program's end, 3 after Abort at the failure prompt, whatever else the
+// printer did before.
+TEST_F(StreamTest, AbortAtTheFailurePromptEndsWithStatus3) {
+  const struct {
+    std::string input;
+    int status;
+  } cases[] = {
+      {"paf\n\n2\na\np\na\n", 3},
+      {"paf\n\n2\na\np\nr\na\n", 3},
+      {"paf\n\n2\na\nn\nq\nk\n", 0},
+  };
+  for (const auto& [input, status] : cases) {
+    std::filesystem::remove(folder_.path() / "paf" / "kelbra.idx");  // each run builds it
+    const Outcome outcome = run(input, "--printer /nonexistent-kelbra/printer.prn");
+    EXPECT_EQ(outcome.status, status) << input;
+    EXPECT_EQ(outcome.err, "") << input;
+  }
+}
+
 TEST_F(StreamTest, OptionsOtherThanPrinterHelpAndVersionAreRefused) {
   const struct {
     std::string arguments;

@@ -147,7 +147,7 @@ TEST(IndexBuildOnAFullDisk, EndsAtTheWriteStepAndKeepsTheRecordsTheDiskTook) {
     s.console.keys("r").keys("a");
     const ChildReport report = runOnAFullDisk(s, c.limit, 4);
     ASSERT_TRUE(report.exitedCleanly) << report.text;
-    EXPECT_EQ(report.text, "status 0, left 0\n" + screensAfterTheFailure(c.spinnerRow, c.location));
+    EXPECT_EQ(report.text, "status 3, left 0\n" + screensAfterTheFailure(c.spinnerRow, c.location));
     // The records the disk took whole; a part of one the disk cut is not left behind.
     std::vector<std::uint8_t> kept = bytesOf(c.fullIndex);
     kept.resize(c.limit - c.limit % IndexFile::kRecordLength);
