@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,12 +93,32 @@ bool isEra(std::string_view token) {
          token == "(B.C.)";
 }
 
-// One date: [calendar] [[day] month] year[/dual] [era].
+// "1850-03-12", as some programs write a date, in the GEDCOM order.
+std::optional<Tokens> fromIsoDate(std::string_view token) {
+  if (token.size() != 10 || token[4] != '-' || token[7] != '-') return std::nullopt;
+  const std::string_view year = token.substr(0, 4), month = token.substr(5, 2),
+                         day = token.substr(8, 2);
+  if (!isNumber(year) || !isNumber(month) || !isNumber(day)) return std::nullopt;
+  constexpr std::array<std::string_view, 12> kAbbreviations = {
+      "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const int m = numberOf(month);
+  if (m < 1 || m > 12) return std::nullopt;
+  return Tokens{std::string(day), std::string(kAbbreviations[m - 1]), std::string(year)};
+}
+
+// One date: [calendar] [[day] month] year[/dual] [era]; also "month day year" and
+// "year-month-day", which real files hold.
 Reading readSimpleDate(Tokens tokens, SimpleDate& out) {
   bool known = false;
   if (!tokens.empty() && isCalendar(tokens.front(), known)) {
     if (!known) return Reading::OtherCalendar;
     tokens.erase(tokens.begin());
+  }
+  if (tokens.size() == 1) {
+    if (auto iso = fromIsoDate(tokens.front())) tokens = std::move(*iso);
+  }
+  if (tokens.size() == 3 && monthOf(tokens[0]) != 0 && isNumber(tokens[1])) {
+    std::swap(tokens[0], tokens[1]);
   }
   if (!tokens.empty() && isEra(tokens.back())) return Reading::YearOutOfRange;
   if (tokens.empty() || tokens.size() > 3) return Reading::NoDate;

@@ -150,10 +150,17 @@ class Importer {
     const NameParts parts = splitGedcomName(person.name, person.surn, person.givn);
     losses_.add(Loss::GivenNamesBeyondSecond, parts.givenNamesLeftOut);
     if (parts.suffixLeftOut) losses_.add(Loss::NameSuffixes);
-    fields.surname = pieceNumber(parts.surname, PieceUse::Searched);
+    std::string wanted;
     bool respelled = false;
+    fields.surname = pieceNumber(parts.surname, PieceUse::Searched, &respelled, &wanted);
+    // The charts show surnames in capitals: only a change they show counts.
+    if (respelled &&
+        chartSurname(pieceFromText(wanted)) !=
+            chartSurname(pieceFromText(result_.database.names.piece(fields.surname)))) {
+      losses_.add(Loss::RespelledNames);
+    }
     fields.given1 = pieceNumber(parts.given1, PieceUse::Searched, &respelled);
-    if (respelled) losses_.add(Loss::CaseUnifiedNames);
+    if (respelled) losses_.add(Loss::RespelledNames);
     fields.given2 = pieceNumber(parts.given2, PieceUse::Shown);
   }
 
@@ -172,8 +179,11 @@ class Importer {
     return reading.date ? encodePackedDate(*reading.date) : DateBytes{};
   }
 
-  // The piece in code page 437, cut to the 17 bytes a names record holds.
-  int pieceNumber(std::string_view utf8, PieceUse use, bool* respelled = nullptr) {
+  // The piece in code page 437, cut to the 17 bytes a names record holds; `wanted`
+  // receives that text, which an earlier spelling may have replaced.
+  int pieceNumber(std::string_view utf8, PieceUse use, bool* respelled = nullptr,
+                  std::string* wanted = nullptr) {
+    if (respelled != nullptr) *respelled = false;
     if (utf8.empty()) return 0;
     std::string text = toCp437(utf8, losses_);
     if (text.size() > kPieceLength) {
@@ -186,6 +196,7 @@ class Importer {
     bool changed = false;
     const int number = result_.database.names.numberOf(text, use, changed);
     if (respelled != nullptr) *respelled = changed;
+    if (wanted != nullptr) *wanted = std::move(text);
     return number;
   }
 

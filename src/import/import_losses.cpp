@@ -38,9 +38,9 @@ std::string_view lossText(Loss loss) {
       return "given names beyond the second, left out";
     case Loss::NameSuffixes:
       return "name texts after the surname (suffixes), left out";
-    case Loss::CaseUnifiedNames:
-      return "first given names written in the letter case of an earlier one (for the name "
-             "search)";
+    case Loss::RespelledNames:
+      return "surnames and first given names stored in the spelling of an earlier one with the "
+             "same search key, so that the name search finds them all";
     case Loss::PiecesCut:
       return "names and places cut to 17 characters";
     case Loss::PlaceLevelsBeyondThird:

@@ -25,7 +25,7 @@ enum class Loss {
   DualYearsDropped,
   GivenNamesBeyondSecond,
   NameSuffixes,
-  CaseUnifiedNames,
+  RespelledNames,
   PiecesCut,
   PlaceLevelsBeyondThird,
   NumericPieces,

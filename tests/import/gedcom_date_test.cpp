@@ -53,6 +53,9 @@ TEST(GedcomDate, ReadsEveryFormIntoThePackedFields) {
       {"ABT 2024", {kAbout, 0, 0, 2024, 0}},
       {"1", {kExact, 0, 0, 1, 0}},
       {"31 DEC 4095", {kExact, 31, 12, 4095, 0}},
+      {"Abt. March 12, 1850", {kAbout, 12, 3, 1850, 0}},
+      {"1850-03-12", {kExact, 12, 3, 1850, 0}},
+      {"bef 1850-12-01", {kBefore, 1, 12, 1850, 0}},
   };
   for (const auto& c : cases) {
     const auto fields = fieldsOf(c.text);
@@ -78,6 +81,8 @@ TEST(GedcomDate, CountsWhatItCannotKeep) {
       {"Christmas 1850", false, Loss::UnreadableDates},
       {"32 MAR 1850", false, Loss::UnreadableDates},
       {"12 XYZ 1850", false, Loss::UnreadableDates},
+      {"1850-13-01", false, Loss::UnreadableDates},
+      {"MAR MAR 1850", false, Loss::UnreadableDates},
       {"0", false, Loss::YearsOutOfRange},
       {"5000", false, Loss::YearsOutOfRange},
       {"44 B.C.", false, Loss::YearsOutOfRange},

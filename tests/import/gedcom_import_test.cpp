@@ -66,10 +66,25 @@ TEST(GedcomImport, EachDistinctPieceIsStoredOnceAndEveryPersonIsFoundBySurnameAn
   // Equal keys share the first spelling: the search finds everybody under it.
   EXPECT_EQ(db.person(1).surname(), db.person(1 + 7 * 8).surname());  // Smith, smith
   EXPECT_EQ(db.given1(3), "John");
-  EXPECT_EQ(db.losses().count(Loss::CaseUnifiedNames), 13 * 3);
+  EXPECT_EQ(db.losses().count(Loss::RespelledNames), 13 * 3);
   // A place keeps its own spelling, and "Paul" is stored once.
   EXPECT_EQ(db.piece(db.person(1 + 7 * 8).birthPlace(1)), "smith");
   EXPECT_EQ(db.person(1).secondGivenName(), db.person(rin).secondGivenName());
+}
+
+// The search key drops a final accented letter: "Jos" and "José" meet there, and
+// the second takes the first's spelling. A change the chart would not show in its
+// capitals is no loss.
+TEST(GedcomImport, SurnamesWhoseKeysMeetAreCountedWhenTheChartShowsTheChange) {
+  const ImportedDatabase db(
+      gedcomOf("0 @I1@ INDI\n1 NAME Ann /Jos\xC3\xA9/\n0 @I2@ INDI\n1 NAME Ann /Jos/\n"
+               "0 @I3@ INDI\n1 NAME Ann /JOS\xC3\x89/\n0 @I4@ INDI\n1 NAME Ann /Jose/\n"));
+  EXPECT_EQ(db.person(2).surname(), db.person(1).surname());
+  EXPECT_EQ(db.person(3).surname(), db.person(1).surname());
+  EXPECT_NE(db.person(4).surname(), db.person(1).surname());
+  EXPECT_EQ(db.chartName(2), "JOS\x90, Ann");
+  EXPECT_EQ(db.losses().count(Loss::RespelledNames), 1);
+  expectFoundByNameSearch(db);
 }
 
 TEST(GedcomImport, TheNameTreeStaysShallow) {
