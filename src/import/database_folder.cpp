@@ -182,14 +182,19 @@ std::string readWholeFile(const fs::path& path) {
   if (fs::is_directory(path, error)) throw ImportError(path.string() + " is a folder");
   try {
     FileHandle file(path, FileHandle::Mode::ReadOnly);
-    std::string bytes;
-    std::vector<std::uint8_t> block(1 << 20);
-    for (std::uint64_t offset = 0;;) {
-      const std::size_t count = file.readAt(offset, block);
+    // Read straight into a string of the file's size; a file that grows meanwhile
+    // is read to its end all the same.
+    std::string bytes(static_cast<std::size_t>(file.size()), '\0');
+    std::size_t filled = 0;
+    for (;;) {
+      if (filled == bytes.size()) bytes.resize(bytes.size() + (1 << 20));
+      const auto free = std::span<std::uint8_t>(
+          reinterpret_cast<std::uint8_t*>(bytes.data()) + filled, bytes.size() - filled);
+      const std::size_t count = file.readAt(filled, free);
       if (count == 0) break;
-      bytes.append(reinterpret_cast<const char*>(block.data()), count);
-      offset += count;
+      filled += count;
     }
+    bytes.resize(filled);
     return bytes;
   } catch (const Failure& failure) {
     throw ImportError("cannot read " + path.string() + ": " + reasonOf(failure.code));

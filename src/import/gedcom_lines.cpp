@@ -90,13 +90,23 @@ void appendWithoutDoubledAt(std::string& out, std::string_view value) {
 
 }  // namespace
 
+// At most the number of lines: every line end counted, CR LF once.
+std::size_t mostLines(std::string_view text) {
+  std::size_t ends = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    ends += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+  }
+  return ends;
+}
+
 GedcomLines readGedcomLines(std::string_view text) {
   GedcomLines result;
-  result.lines.reserve(text.size() / 24);
+  // Reserved once: growing by doubling would hold the old array and the new at once.
+  result.lines.reserve(mostLines(text));
   std::size_t lineNumber = 0;
   for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     const std::string_view raw = text.substr(start, end - start);
     ++lineNumber;
     start = end + 1;

@@ -122,6 +122,14 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at) {
 GedcomRecords readGedcomRecords(const Lines& lines, Losses& losses) {
   GedcomRecords records;
   losses.add(Loss::CustomStructures, customStructures(lines));
+  // Counted first, so that each list is allocated once.
+  std::size_t persons = 0, families = 0;
+  for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
+    persons += lines[at].tag == "INDI";
+    families += lines[at].tag == "FAM";
+  }
+  records.persons.reserve(persons);
+  records.families.reserve(families);
   for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
     const std::string_view tag = lines[at].tag;
     if (tag == "INDI") {

@@ -1,0 +1,131 @@
+// kelbra-import on generated GEDCOM files with pedigree collapse (notes, sources,
+// custom tags, accented names, dates of every form): 10,000 persons, and 65,520,
+// about the most a database holds. Each is measured in process (reading, mapping
+// and writing the three files) and as the whole process, whose peak memory is
+// its own. 10,000 persons must import in well under a second: under 0.5 s.
+//
+//   import_bench [benchmark options]
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "import/database_folder.h"
+#include "import/gedcom_import.h"
+#include "support/generated_gedcom.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace kelbra::bench;
+using kelbra::testing::GeneratedGedcom;
+using kelbra::testing::writeText;
+
+struct Sample {
+  const char* name;
+  GeneratedGedcom::Shape shape;
+};
+
+const Sample kSamples[] = {
+    {"10000", {.generations = 25, .personsPerGeneration = 400, .seed = 1850}},
+    {"65520", {.generations = 40, .personsPerGeneration = 1638, .seed = 1850}},
+};
+
+// A generated file in a scratch folder.
+struct GedcomFile {
+  explicit GedcomFile(const GeneratedGedcom::Shape& shape) : gedcom(shape) {
+    writeText(path(), gedcom.text());
+  }
+  std::string path() const { return folder / "family.ged"; }
+  std::string database() const { return folder / "db"; }
+  GeneratedGedcom gedcom;
+  TempFolder folder;
+};
+
+struct ChildRun {
+  int status = -1;
+  double peakMegabytes = 0;
+};
+
+// Runs kelbra-import with its output to /dev/null; its status and peak memory.
+ChildRun runImport(const std::vector<std::string>& arguments) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(KELBRA_IMPORT_BINARY)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned =
+      posix_spawn(&child, KELBRA_IMPORT_BINARY, &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  if (spawned != 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return run;
+  run.status = WEXITSTATUS(status);
+  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+void inProcess(benchmark::State& state, const Sample* sample) {
+  const GedcomFile file(sample->shape);
+  for (auto _ : state) {
+    const kelbra::import::ImportResult result = kelbra::import::importGedcom(file.gedcom.text());
+    kelbra::import::writeDatabaseFolder(file.database(), result.database,
+                                        kelbra::import::Replace::Yes);
+  }
+  state.counters["persons"] = file.gedcom.persons();
+  state.counters["file_MB"] = static_cast<double>(file.gedcom.text().size()) / (1024.0 * 1024.0);
+}
+
+void wholeProcess(benchmark::State& state, const Sample* sample) {
+  const GedcomFile file(sample->shape);
+  ChildRun run;
+  double peak = 0;
+  for (auto _ : state) {
+    run = runImport({"--force", file.path(), file.database()});
+    peak = std::max(peak, run.peakMegabytes);
+  }
+  if (run.status != 0) state.SkipWithError("kelbra-import failed");
+  state.counters["persons"] = file.gedcom.persons();
+  state.counters["file_MB"] = static_cast<double>(file.gedcom.text().size()) / (1024.0 * 1024.0);
+  state.counters["peak_rss_MB"] = peak;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  for (const Sample& sample : kSamples) {
+    const std::string inProcessName = std::string("Import/in_process/") + sample.name;
+    const std::string processName = std::string("Import/process/") + sample.name;
+    benchmark::RegisterBenchmark(inProcessName.c_str(), inProcess, &sample)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(processName.c_str(), wholeProcess, &sample)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  const KeepingReporter results = runBenchmarks();
+  if (const auto* run = results.find("Import/process/10000")) {
+    reportBelow("Import/process/10000", run->seconds, 0.5, "s");
+  }
+  for (const Sample& sample : kSamples) {
+    if (const auto* run = results.find(std::string("Import/process/") + sample.name)) {
+      std::printf("Import/process/%s peak memory = %.1f MB for a file of %.1f MB\n", sample.name,
+                  run->counters.at("peak_rss_MB"), run->counters.at("file_MB"));
+    }
+  }
+  return 0;
+}
