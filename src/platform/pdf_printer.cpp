@@ -1,19 +1,18 @@
 #include "platform/pdf_printer.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
+#include <string>
 #include <utility>
 
 #include "platform/failure.h"
 #include "platform/host_path.h"
 #include "platform/pdf_writer.h"
+#include "platform/replacement_file.h"
 
 namespace kelbra {
 
@@ -28,18 +27,6 @@ std::string numberedName(const std::string& name, int n) {
   if (n == 1) return name;
   const std::size_t stem = name.size() - kPdfEnding.size();
   return name.substr(0, stem) + "-" + std::to_string(n) + name.substr(stem);
-}
-
-std::string folderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? "." : folder;
-}
-
-// Files get the permissions that the user's umask gives new files.
-void setUsualPermissions(int fd) {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
 }
 
 bool hardLinksUnsupported(int error) {
@@ -76,7 +63,9 @@ void PdfPrinter::send(std::string_view bytes) {
 void PdfPrinter::close() {
   if (!unwritten_) return;
   if (spool_.size() == 0 && sheets_.currentPage().texts.empty()) return;
-  publish(writeTemporary());
+  ReplacementFile file(hostPath(destination_).string());
+  writePdf(file);
+  publish(file);
   unwritten_ = false;
 }
 
@@ -84,53 +73,37 @@ std::string PdfPrinter::destination() const {
   return claimed_.empty() ? destination_ : claimed_;
 }
 
-// The whole printout so far, in a new file beside the destination.
-std::string PdfPrinter::writeTemporary() {
-  const std::string target = hostPath(destination_).string();
-  std::string temporary =
-      folderOf(target) + "/." + std::filesystem::path(target).filename().string() + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) throw Failure(kDeviceFault);
-  setUsualPermissions(fd);
+// The whole printout so far.
+void PdfPrinter::writePdf(ReplacementFile& file) {
   bool written = false;
   {
-    PdfWriter writer(fd);
+    PdfWriter writer(file.fd());
     const bool spooled = spool_.forEach([&](const PrintedPage& page) { writer.addPage(page); });
     const PrintedPage& current = sheets_.currentPage();
     if (!current.texts.empty()) writer.addPage(current);
     written = writer.finish() && spooled;
   }
-  written = ::fsync(fd) == 0 && written;
-  written = ::close(fd) == 0 && written;
-  if (!written) {
-    ::unlink(temporary.c_str());
-    throw Failure(kDeviceFault);
-  }
-  return temporary;
+  if (!file.finishWriting() || !written) throw Failure(kDeviceFault);
 }
 
-void PdfPrinter::publish(const std::string& temporary) {
+void PdfPrinter::publish(ReplacementFile& file) {
   if (existing_ == Existing::Keep && claimed_.empty()) {
-    claimFreeName(temporary);
+    claimFreeName(file);
     return;
   }
   const std::string target = claimed_.empty() ? hostPath(destination_).string() : claimed_;
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    throw Failure(kDeviceFault);
-  }
+  if (!file.renameTo(target)) throw Failure(kDeviceFault);
 }
 
 // A link fails when the name is taken, so no earlier printout is ever replaced,
 // not even one that another kelbra has just written.
-void PdfPrinter::claimFreeName(const std::string& temporary) {
+void PdfPrinter::claimFreeName(ReplacementFile& file) {
   const std::string base = hostPath(destination_).string();
   for (int n = 1; n <= kMostNumberedNames; ++n) {
     const std::string name = numberedName(base, n);
-    if (::link(temporary.c_str(), name.c_str()) == 0) {
-      ::unlink(temporary.c_str());
+    if (::link(file.name(), name.c_str()) == 0) {
       claimed_ = name;
-      return;
+      return;  // the file's own name goes with it
     }
     if (errno == EEXIST) continue;
     if (!hardLinksUnsupported(errno)) break;
@@ -139,14 +112,13 @@ void PdfPrinter::claimFreeName(const std::string& temporary) {
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) break;
     ::close(fd);
-    if (::rename(temporary.c_str(), name.c_str()) != 0) {
+    if (!file.renameTo(name)) {
       ::unlink(name.c_str());
       break;
     }
     claimed_ = name;
     return;
   }
-  ::unlink(temporary.c_str());
   throw Failure(kDeviceFault);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/line_printer.h"
 #include "platform/page_spool.h"
 #include "platform/printer.h"
+#include "platform/replacement_file.h"
 
 namespace kelbra {
 
@@ -32,9 +33,9 @@ class PdfPrinter : public Printer {
   std::string destination() const override;
 
  private:
-  std::string writeTemporary();
-  void publish(const std::string& temporary);
-  void claimFreeName(const std::string& temporary);
+  void writePdf(ReplacementFile& file);
+  void publish(ReplacementFile& file);
+  void claimFreeName(ReplacementFile& file);
 
   std::string destination_;
   Existing existing_;

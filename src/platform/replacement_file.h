@@ -1,0 +1,40 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/signal_exit.h"
+
+namespace kelbra {
+
+// A new file written beside a destination, to be renamed over it once whole, so
+// that the destination is never a half-written file. Unless it was put in place,
+// it is removed when it goes, and also when a signal ends the program while it is
+// written. Its permissions are those the user's umask gives new files.
+class ReplacementFile {
+ public:
+  // Throws Failure(kDeviceFault) when the folder of `destination` takes no file.
+  explicit ReplacementFile(const std::string& destination);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  int fd() const { return fd_; }
+  const char* name() const { return name_.get(); }
+  // Closes the file; false when what was written did not reach the disk.
+  bool finishWriting();
+  // Renames it to `destination`, replacing what is there; false when it cannot.
+  bool renameTo(const std::string& destination);
+
+ private:
+  static void removeOnSignal(void* self);
+
+  std::unique_ptr<char[]> name_;  // a fixed block, read by the signal handler
+  int fd_ = -1;
+  std::atomic<bool> placed_{false};
+  std::optional<ExitWork> removal_;
+};
+
+}  // namespace kelbra
