@@ -143,6 +143,10 @@ TEST_F(Printout, AnAhnentafelChartFillsPagesOfTheLinesOfTheStreamAtColumn10Of12P
   EXPECT_EQ(first[3], "           1  WEBER, Björn (1) b: 2 Feb 1932 Köln, Nordrhein, Deutschland");
   EXPECT_NE(pageText(2, kTwelvePitchPoints).find("Renée"), std::string::npos);
   EXPECT_NE(pageText(3, kTwelvePitchPoints).find("François"), std::string::npos);
+  // Page 1 drawn as a picture has ink on it, and is mostly paper.
+  const double ink = testing::inkShare(testing::renderFirstPage(pdf(), folder_.path(), 60));
+  EXPECT_GT(ink, 0.01);
+  EXPECT_LT(ink, 0.5);
 }
 
 TEST_F(Printout, WithoutThePrinterOptionARunNeverPrintsOverAnEarlierPrintout) {

@@ -1,6 +1,5 @@
 #include "platform/pdf_printer.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -232,31 +231,6 @@ TEST(PrinterFont, HasAGlyphForEveryCodePage437Character) {
   }
 }
 
-// Share of the pixels of a PNG that are darker than mid-grey.
-double darkShare(const std::filesystem::path& png) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return -1;
-  }
-  cairo_surface_flush(image);
-  const int width = cairo_image_surface_get_width(image);
-  const int height = cairo_image_surface_get_height(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  long dark = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t pixel = row[x];
-      const int luminance = ((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff)) / 3;
-      if (luminance < 128) ++dark;
-    }
-  }
-  cairo_surface_destroy(image);
-  return static_cast<double>(dark) / (static_cast<double>(width) * height);
-}
-
 TEST(PdfPrinter, PageOneRendersAsAPrintedPage) {
   TempFolder folder;
   const std::filesystem::path pdf = folder.path() / "out.pdf";
@@ -265,7 +239,7 @@ TEST(PdfPrinter, PageOneRendersAsAPrintedPage) {
   for (int i = 0; i < 50; ++i) lines.push_back("Line " + std::to_string(i) + " of a printed page");
   printer.send(chartStream(lines));
   printer.close();
-  const double share = darkShare(testing::renderFirstPage(pdf, folder.path(), 50));
+  const double share = testing::inkShare(testing::renderFirstPage(pdf, folder.path(), 50));
   EXPECT_GT(share, 0.01);
   EXPECT_LT(share, 0.5);
 }

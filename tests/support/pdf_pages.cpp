@@ -1,5 +1,8 @@
 #include "support/pdf_pages.h"
 
+#include <cairo.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -59,6 +62,30 @@ std::filesystem::path renderFirstPage(const std::filesystem::path& pdf,
   outputOf("pdftoppm -png -singlefile -f 1 -l 1 -r " + std::to_string(dotsPerInch) + ' ' +
            quoted(pdf.string()) + ' ' + quoted(root.string()) + " 2>/dev/null");
   return root.string() + ".png";
+}
+
+double inkShare(const std::filesystem::path& png) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return -1;
+  }
+  cairo_surface_flush(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  long dark = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t pixel = row[x];
+      const int luminance = ((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff)) / 3;
+      if (luminance < 128) ++dark;
+    }
+  }
+  cairo_surface_destroy(image);
+  return static_cast<double>(dark) / (static_cast<double>(width) * height);
 }
 
 }  // namespace kelbra::testing

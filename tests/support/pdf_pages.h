@@ -23,4 +23,8 @@ std::vector<std::string> printedLines(const std::string& pageText);
 std::filesystem::path renderFirstPage(const std::filesystem::path& pdf,
                                       const std::filesystem::path& folder, int dotsPerInch);
 
+// The share of a PNG's pixels darker than mid-grey: 0 for a blank page; -1 when
+// it is no PNG.
+double inkShare(const std::filesystem::path& png);
+
 }  // namespace kelbra::testing
