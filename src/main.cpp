@@ -40,8 +40,17 @@ Prints Ahnentafel and descendant charts from a PAF 2 database.
   --help          show this help and end
   --version       show the version and end
 
+Needs a terminal of 80x25 or 80x24. Menus take one key, without Enter; typed
+answers end with Enter (Backspace erases a character, Escape the whole answer);
+Ctrl-L repaints. A RIN is the number PAF gives each person; 4 to 10 generations
+make a sensible index. The index kelbra.idx and the chart files AHNENTAF.TXT and
+DESCDAT.TXT go into the data folder, in code page 437 with CR LF; to read one:
+  iconv -f CP437 -t UTF-8 AHNENTAF.TXT | tr -d '\r'
 When standard input is not a terminal, keys and lines are read from it and the
 screen is written to standard output as plain text.
+
+Exit status: 0 at the end, 1 at the end of input or a printer fault at the end,
+2 for a bad option, 3 after Abort at a failure, 128 + N after signal N.
 )";
 
 struct Options {
