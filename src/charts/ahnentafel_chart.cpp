@@ -70,11 +70,12 @@ void openFiles(Session& session, Database& database, ChartOutput& output) {
   session.at(20060);
   database.openNamesFile();
   session.at(20080);
-  database.openIndex();
+  database.openIndexForReading();
+  output.keepPrinterOff(database.pafIdentities());
   if (!output.choice.disk) return;
   session.at(20100);
   output.closeDiskFile();
-  output.openDiskFile(database.pathOf(kDiskFileName));
+  output.openDiskFile(database.pathOf(kDiskFileName), database.pafIdentities());
 }
 
 void setUpPrinter(Session& session, ChartOutput& output) {

@@ -79,8 +79,9 @@ void ChartOutput::endPrintout() {
   }
 }
 
-void ChartOutput::openDiskFile(std::string_view dosName) {
-  diskFile_.emplace(dosName);
+void ChartOutput::openDiskFile(std::string_view dosName, const FileIdentities& untouchable) {
+  diskFile_.reset();
+  diskFile_.emplace(dosName, untouchable);
 }
 
 void ChartOutput::closeDiskFile() {

@@ -59,8 +59,11 @@ class ChartOutput {
   // ended again, until it ends or the user aborts.
   void endPrintout();
 
-  // Creates the chart's text file (an open one is closed first, quietly).
-  void openDiskFile(std::string_view dosName);
+  // Creates the chart's text file (an open one is closed first, quietly); it fails
+  // as a file that cannot be created when it is one of `untouchable`.
+  void openDiskFile(std::string_view dosName, const FileIdentities& untouchable = {});
+  // The printer stream may go into none of these files.
+  void keepPrinterOff(const FileIdentities& files) { printer_.keepOff(files); }
   // What the disk file holds reaches the disk; a disk that refuses it fails here.
   void closeDiskFile();
   void flushDiskFile();

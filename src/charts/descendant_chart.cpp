@@ -44,7 +44,7 @@ void openChartFiles(Session& session, Database& database) {
   database.openIndividuals();
   database.openNamesFile();
   database.openMarriages();
-  database.openIndex();
+  database.openIndexForReading();
 }
 
 void prepare(Session& session, Database& database, ChartOutput& output, LineEnds& ends) {
@@ -56,6 +56,7 @@ void prepare(Session& session, Database& database, ChartOutput& output, LineEnds
   openChartFiles(session, database);
   output.choice = {};
   output.pageLines = 0;
+  output.keepPrinterOff(database.pafIdentities());
   ends.recordCount = static_cast<double>(database.index().recordCount());
 }
 
@@ -134,7 +135,7 @@ void createDiskFile(Session& session, Database& database, ChartOutput& output) {
   screen.write("Disk File will be ");
   screen.writeIn(database.pathOf(kDiskFileName), Colour::Highlight);
   screen.endLine();
-  output.openDiskFile(database.pathOf(kDiskFileName));
+  output.openDiskFile(database.pathOf(kDiskFileName), database.pafIdentities());
   output.choice.disk = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "paf/paf_records.h"
 #include "platform/failure.h"
+#include "platform/host_path.h"
 
 namespace kelbra {
 
@@ -37,7 +38,21 @@ void Database::openNamesFile() {
 
 void Database::openIndex() {
   closeIndex();
-  index_.emplace(indexName_);
+  index_.emplace(indexName_, IndexFile::Access::Build, pafIdentities());
+}
+
+void Database::openIndexForReading() {
+  closeIndex();
+  index_.emplace(indexName_, IndexFile::Access::Read);
+}
+
+FileIdentities Database::pafIdentities() const {
+  FileIdentities identities;
+  for (const std::string* name : {&names_.individuals, &names_.marriages, &names_.names}) {
+    if (name->empty()) continue;
+    if (const auto identity = identityOf(hostPath(*name))) identities.push_back(*identity);
+  }
+  return identities;
 }
 
 const PafFile& Database::openFile(const std::optional<PafFile>& file) {

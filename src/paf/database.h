@@ -44,8 +44,15 @@ class Database {
   void openIndividuals();
   void openMarriages();
   void openNamesFile();
-  // Opens the index in use for reading and writing, creating it when it is missing.
+  // Opens the index in use for the build: read and written, created when it is
+  // missing, and never one of the PAF files.
   void openIndex();
+  // Opens the index in use for a chart, which only reads it, so that an index on
+  // read-only media serves.
+  void openIndexForReading();
+  // The PAF files of the data path as they lie on the disk, whatever names or
+  // links lead to them: no file the program writes may be one of them.
+  FileIdentities pafIdentities() const;
 
   const PafFile& individuals() const { return openFile(individuals_); }
   const PafFile& marriages() const { return openFile(marriages_); }

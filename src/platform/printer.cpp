@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -62,6 +64,17 @@ void DevicePrinter::open() {
     fd_ = ::open(hostPath(destination_).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw Failure(kDeviceFault);
+  refuseKeptOffFile();
+}
+
+void DevicePrinter::refuseKeptOffFile() {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return;
+  const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev),
+                              static_cast<std::uint64_t>(info.st_ino)};
+  if (std::find(keptOff_.begin(), keptOff_.end(), identity) == keptOff_.end()) return;
+  ::close(std::exchange(fd_, -1));
+  throw Failure(kDeviceFault);
 }
 
 void DevicePrinter::startCommand() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_handle.h"
+
 namespace kelbra {
 
 // The printer as the charts see it: a stream of raw bytes. send() throws
@@ -15,6 +17,9 @@ class Printer {
   virtual void close() {}
   // Where the stream goes, for messages.
   virtual std::string destination() const { return {}; }
+  // Files the stream must never go into (the database's): a destination that
+  // turns out to be one of them is a printer that cannot be opened.
+  virtual void keepOff(const FileIdentities& /*files*/) {}
   // Writes to fd what a printer command wrote to its standard error, kept off the
   // screen until the terminal is given back.
   virtual void passOnCommandErrors(int /*fd*/) const {}
@@ -34,15 +39,18 @@ class DevicePrinter : public Printer {
   void send(std::string_view bytes) override;
   void close() override;
   std::string destination() const override { return destination_; }
+  void keepOff(const FileIdentities& files) override { keptOff_ = files; }
   void passOnCommandErrors(int fd) const override;
 
  private:
   void open();
+  void refuseKeptOffFile();
   void startCommand();
   void takeBackPartOfFile(std::size_t written);
   void closeQuietly();
 
   std::string destination_;
+  FileIdentities keptOff_;
   int fd_ = -1;
   int child_ = -1;
   int commandErrors_ = -1;  // an unnamed scratch file, made at the first command
