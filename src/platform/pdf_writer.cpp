@@ -154,8 +154,8 @@ struct PdfWriter::Document {
     if (pitch == fontPitch) return;
     fontPitch = pitch;
     cairo_matrix_t size;
-    const double em = pitch * kPointsPerUnit / printerFont().advance;
-    cairo_matrix_init_scale(&size, em, em);
+    const double width = pitch * kPointsPerUnit / printerFont().advance;
+    cairo_matrix_init_scale(&size, width, kLetterHeight);
     cairo_set_font_matrix(cr, &size);
   }
 
