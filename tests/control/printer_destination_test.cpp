@@ -2,6 +2,7 @@
 // --printer, reaches the failure handler as the device fault.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -177,6 +178,30 @@ TEST(PrinterFile, RetryOpensItAgainAndPrintsTheLineThatFailed) {
     EXPECT_EQ(console.pending(), keyThatFinds == 1 ? 1u : 0u);
     EXPECT_EQ(testing::readText(file), "one\r\ntwo\r\nthree\r\n");
   }
+}
+
+// The file size limit stops the line halfway; the user lifts it while the prompt
+// waits. The half that the file took is given back, so the line stands there once.
+TEST(PrinterFile, ALineTheFileTookInPartIsPrintedOnceAfterRetry) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / "printer.prn";
+  testing::writeText(file, "old\r\n");
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before;
+  limited.rlim_cur = 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  MendingConsole console(1, [&] { ::setrlimit(RLIMIT_FSIZE, &before); });
+  console.keys("r");
+  DevicePrinter printer(file.string());
+  ProgramParts parts(console, printer, testing::kTestYear);
+  parts.output.choice.printer = true;
+  parts.output.toPrinter("0123456789");
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousSignal);
+  EXPECT_EQ(console.pending(), 0u);
+  EXPECT_EQ(testing::readText(file), "old\r\n0123456789\r\n");
 }
 
 TEST(VirtualPrinter, AbortAtAPdfThatCannotBeWrittenLeavesNoFileBehind) {
