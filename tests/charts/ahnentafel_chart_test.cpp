@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charts/ahnentafel_fixture.h"
+#include "platform/cp437.h"
 #include "support/screen_grid.h"
 
 namespace kelbra {
@@ -166,6 +167,24 @@ TEST(AhnentafelChart, DatesAreShownUpToTheCurrentYear) {
     // The death in a year to come is as good as none: no death line follows.
     EXPECT_NE(disk.find(line + "\r\n"), std::string::npos) << currentYear << "\n" << disk;
   }
+}
+
+// Accented letters of the names and places stand in the chart, the final ones too,
+// and the surname shows each in capitals.
+TEST(AhnentafelChart, AccentedNamesAndPlacesAreShownWhole) {
+  Scenario scenario;
+  testing::Person luc = testing::personOf(utf8ToCp437("Dub\u00E9"), utf8ToCp437("Jos\u00E9"));
+  luc.birth = testing::packDate(1850);
+  luc.birthPlace = testing::placeOf(utf8ToCp437("Bogot\u00E1"));
+  scenario.paf.person(luc);
+  scenario.writePaf();
+  scenario.writeIndex(entriesOf({1}));
+  scriptOneChart(scenario, "D");
+  EXPECT_EQ(scenario.run(), 0);
+  const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));
+  EXPECT_NE(disk.find(utf8ToCp437(" 1  DUB\u00C9, Jos\u00E9 (1) b: 1850 Bogot\u00E1\r\n")),
+            std::string::npos)
+      << cp437ToUtf8(disk);
 }
 
 TEST(AhnentafelChart, GenerationTenHasTwoBlanksAfterItsNumber) {
