@@ -129,7 +129,9 @@ class TerminalConsole::Session {
     installSignalExit();
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
-      throw std::runtime_error("the terminal type '" + terminalType() + "' is unknown");
+      const std::string type = terminalType();
+      throw std::runtime_error(type.empty() ? "no terminal type is set (TERM)"
+                                            : "the terminal type '" + type + "' is unknown");
     }
     if (!canPlaceTheCursor()) {
       // Nothing was sent to the terminal yet; newterm has turned off its echo and

@@ -312,24 +312,36 @@ TEST_F(TerminalTest, CtrlLRepaintsAtALineInputAndAtAnyKeyWaitWithoutBeingAKey) {
   ASSERT_TRUE(tmux.waitForText(kEndOfRun));
 }
 
-TEST_F(TerminalTest, ADumbTerminalGetsThePlainTextScreen) {
-  TmuxSession tmux(folder_.path(),
-                   "stty -a > before; TERM=dumb " + limitedKelbraCommand() + "; stty -a > after");
-  ASSERT_TRUE(tmux.waitForText("kelbra: the terminal type 'dumb' cannot place the cursor;"));
-  ASSERT_TRUE(tmux.waitForText(std::string(80, '~').substr(0, 60)));
-  EXPECT_TRUE(tmux.screenContains(std::string(14, ' ') + kPathQuestion));
-  // Keys and lines are read as from any stream: each answer ends with Enter.
-  for (std::string_view answer : {"paf", "", "2"}) {
-    tmux.type(answer);
+TEST_F(TerminalTest, ADumbTerminalOrNoneGetsThePlainTextScreen) {
+  const struct {
+    std::string environment, message;
+  } cases[] = {
+      {"TERM=dumb", "kelbra: the terminal type 'dumb' cannot place the cursor;"},
+      {"TERM=no-such-terminal", "kelbra: the terminal type 'no-such-terminal' is unknown;"},
+      {"-u TERM", "kelbra: no terminal type is set (TERM);"},
+  };
+  for (const auto& [environment, message] : cases) {
+    SCOPED_TRACE(environment);
+    std::filesystem::remove(folder_.path() / "paf" / "kelbra.idx");
+    std::filesystem::remove(folder_.path() / "after");
+    std::filesystem::remove(folder_.path() / "exit-status");
+    TmuxSession tmux(folder_.path(), "stty -a > before; env " + environment + " " +
+                                         limitedKelbraCommand() + "; stty -a > after");
+    ASSERT_TRUE(tmux.waitForText(message));
+    ASSERT_TRUE(tmux.waitForText(std::string(80, '~').substr(0, 60)));
+    EXPECT_TRUE(tmux.screenContains(std::string(14, ' ') + kPathQuestion));
+    // Keys and lines are read as from any stream: each answer ends with Enter.
+    for (std::string_view answer : {"paf", "", "2"}) {
+      tmux.type(answer);
+      tmux.sendKeys({"Enter"});
+    }
+    ASSERT_TRUE(tmux.waitForText(kMainMenu));
+    tmux.type("q");
     tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(eventually([&] { return !readText(folder_.path() / "after").empty(); }));
+    EXPECT_EQ(exitStatus(), "0\n");
+    EXPECT_EQ(readText(folder_.path() / "after"), readText(folder_.path() / "before"));
   }
-  ASSERT_TRUE(tmux.waitForText(kMainMenu));
-  tmux.type("q");
-  tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_.path() / "after"); }));
-  EXPECT_EQ(exitStatus(), "0\n");
-  ASSERT_TRUE(eventually([&] { return !readText(folder_.path() / "after").empty(); }));
-  EXPECT_EQ(readText(folder_.path() / "after"), readText(folder_.path() / "before"));
 }
 
 TEST_F(TerminalTest, WhatAPrinterCommandWritesToStandardErrorComesAfterTheScreen) {
