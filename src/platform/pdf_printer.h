@@ -6,9 +6,10 @@
 #include "platform/line_printer.h"
 #include "platform/page_spool.h"
 #include "platform/printer.h"
-#include "platform/replacement_file.h"
 
 namespace kelbra {
+
+class ReplacementFile;
 
 // The virtual line printer: it prints the stream on sheets as the line printer
 // would (LinePrinter) and keeps them as the pages of one PDF. Each close() writes
