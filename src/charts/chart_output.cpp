@@ -68,15 +68,7 @@ void ChartOutput::toPrinterRaw(std::string_view bytes) {
 // printer that has already let go of its stream has nothing left to end.
 void ChartOutput::endPrintout() {
   if (!choice.printer) return;
-  for (;;) {
-    try {
-      printer_.close();
-      return;
-    } catch (const Failure& failure) {
-      if (failure.code != kDeviceFault) throw;
-      faults_.printerFailed();
-    }
-  }
+  reportingDeviceFaults([&] { printer_.close(); });
 }
 
 void ChartOutput::openDiskFile(std::string_view dosName, const FileIdentities& untouchable) {
