@@ -171,6 +171,11 @@ std::uint64_t FileHandle::room(std::uint64_t fileEnd) const {
   return std::min(roomUnderSizeLimit(fileEnd), roomOnFileSystem(fd_));
 }
 
+bool FileHandle::isRemoved() const {
+  struct stat info {};
+  return ::fstat(fd_, &info) == 0 && info.st_nlink == 0;
+}
+
 std::uint64_t FileHandle::freeSpace() const {
   return freeOnFileSystem(fd_);
 }

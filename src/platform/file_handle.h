@@ -57,6 +57,9 @@ class FileHandle {
   std::uint64_t room(std::uint64_t fileEnd) const;
   // The bytes free for this process on the file's file system, all of them.
   std::uint64_t freeSpace() const;
+  // The file has no name left (its folder or the file itself was removed while it
+  // was open): what is written into it is lost when it is closed.
+  bool isRemoved() const;
   // Waits until what was written is on the disk; a disk that refuses it fails.
   void flushToDisk();
   void close();

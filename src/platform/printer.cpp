@@ -22,6 +22,13 @@ extern char** environ;
 namespace kelbra {
 
 namespace {
+// A printer file removed while it was printed into (its folder gone) has lost
+// the stream.
+bool nameless(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0;
+}
+
 bool isPipe(const std::string& destination) {
   return !destination.empty() && destination[0] == '|';
 }
@@ -145,7 +152,9 @@ void DevicePrinter::takeBackPartOfFile(std::size_t written) {
 
 void DevicePrinter::close() {
   if (fd_ < 0) return;
+  const bool removed = child_ < 0 && nameless(fd_);
   ::close(std::exchange(fd_, -1));
+  if (removed) throw Failure(kDeviceFault);
   if (child_ < 0) return;
   const pid_t child = std::exchange(child_, -1);
   int status = 0;

@@ -70,7 +70,8 @@ IndexFile::IndexFile(std::string_view dosName, Access access,
   file_ = FileHandle(hostPath(dosName), mode, untouchable);
   fileLength_ = file_.size();
   pending_ = std::make_unique<PendingBlock>(kBufferRecords * kRecordLength, kRecordLength);
-  if (access == Access::Build) pending_->attach(file_.descriptor());
+  writable_ = access == Access::Build;
+  if (writable_) pending_->attach(file_.descriptor());
 }
 
 IndexFile::~IndexFile() {
@@ -169,7 +170,9 @@ void IndexFile::close() {
     throw;
   }
   pending_->attach(-1);
+  const bool removed = writable_ && file_.isRemoved();
   file_.close();
+  if (removed) throw Failure(kPathNotFound);
 }
 
 }  // namespace kelbra

@@ -115,6 +115,7 @@ class IndexFile {
   void cutToWholeRecords();
 
   FileHandle file_;
+  bool writable_ = false;                  // the build's index
   std::uint64_t fileLength_ = 0;           // bytes on disk
   std::unique_ptr<PendingBlock> pending_;  // records written, not yet on disk
   std::uint64_t cacheFirst_ = 0;           // position of cache_[0]

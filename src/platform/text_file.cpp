@@ -96,7 +96,9 @@ void TextFile::close() {
     throw;
   }
   buffer_->attach(-1);
+  const bool removed = file_.isRemoved();
   file_.close();
+  if (removed) throw Failure(kPathNotFound);
 }
 
 }  // namespace kelbra

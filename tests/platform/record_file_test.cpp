@@ -152,6 +152,20 @@ TEST(IndexFile, KeepsAppendedRecordsReadableWhileTheyPassThroughTheBuffer) {
   }
 }
 
+TEST(IndexFile, ABuildWhoseFolderWentMeanwhileFailsWhenTheIndexIsClosed) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "data");
+  IndexFile index(folder / "data/kelbra.idx");
+  index.write(1, IndexFile::Record{});
+  std::filesystem::remove_all(folder.path() / "data");
+  try {
+    index.close();
+    ADD_FAILURE() << "the close did not fail";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, kPathNotFound);
+  }
+}
+
 TEST(IndexFile, ReopeningKeepsTheBytesOfAnExistingFile) {
   TempFolder folder;
   const std::string bytes = std::string(24, '\x11');

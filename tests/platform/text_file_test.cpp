@@ -62,6 +62,23 @@ TEST(TextFile, AFolderThatDoesNotExistIsAFailure) {
   EXPECT_THROW(TextFile(folder / "none/DESCDAT.TXT"), Failure);
 }
 
+// Lines written into a file whose folder was removed meanwhile are lost; closing
+// says so instead of reporting success.
+TEST(TextFile, AFileWhoseFolderWentWhileItWasWrittenFailsWhenClosed) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "data");
+  TextFile file(folder / "data/DESCDAT.TXT");
+  file.writeLine("a line");
+  std::filesystem::remove_all(folder.path() / "data");
+  file.writeLine("another");
+  try {
+    file.close();
+    ADD_FAILURE() << "the close did not fail";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, kPathNotFound);
+  }
+}
+
 }  // namespace
 }  // namespace kelbra
 
