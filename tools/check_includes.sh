@@ -4,8 +4,10 @@
 # the failure handler) is on top and only main.cpp includes it; platform is at the
 # ground. A folder not named here may include anything but control.
 # Prints each include that breaks the rule and fails when there is one.
+#
+#   tools/check_includes.sh [ROOT]   (ROOT holds src/; by default this repository)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 declare -A below=(
   [control]="charts select index paf platform"
