@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -70,6 +71,13 @@ bool isValidUtf8(std::string_view bytes) {
     i += length;
   }
   return true;
+}
+
+// Valid UTF-8 with at least one character beyond ASCII.
+bool hasMultibyteUtf8(std::string_view bytes) {
+  const bool beyondAscii = std::any_of(
+      bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return beyondAscii && isValidUtf8(bytes);
 }
 
 // UTF-8 as it is; a byte that begins no valid sequence is read as Windows-1252,
@@ -270,7 +278,16 @@ DecodedText decodeGedcom(std::string_view bytes) {
   if (const auto utf16 = utf16WithoutMark(bytes)) return decodeAs(*utf16, bytes);
   const std::string declared = headerCharset(bytes);
   if (declared.empty()) return decodeByContent(bytes);
-  if (const auto known = knownCharset(declared)) return decodeAs(*known, bytes);
+  if (const auto known = knownCharset(declared)) {
+    if (*known != Charset::Utf8 && hasMultibyteUtf8(bytes)) {
+      // Text in the 8-bit sets is almost never valid UTF-8 beyond ASCII; such a
+      // file was written in UTF-8 by a program that left the old CHAR in place.
+      DecodedText decoded = decodeAs(Charset::Utf8, bytes);
+      decoded.charset += " (the header's CHAR " + declared + " does not fit the bytes)";
+      return decoded;
+    }
+    return decodeAs(*known, bytes);
+  }
   if (auto text = fromIcuCharset(bytes, declared)) {
     return DecodedText{std::move(*text), declared, 0};
   }

@@ -161,6 +161,11 @@ TEST(CharacterSet, FindsTheCharacterSet) {
       {"no CHAR, not UTF-8", withHeader("", "0 @I1@ INDI\n1 NAME J\xE8org\n"), "ANSEL"},
       {"GEDCOM 7", "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 TRLR\n", "UTF-8"},
       {"CHAR unknown", withHeader("KLINGON", ""), "UTF-8 (the header's CHAR KLINGON is not known)"},
+      {"CHAR ANSEL, bytes UTF-8", withHeader("ANSEL", "0 @I1@ INDI\n1 NAME J\xC3\xB6rg\n"),
+       "UTF-8 (the header's CHAR ANSEL does not fit the bytes)"},
+      {"CHAR ANSI, bytes UTF-8", withHeader("ANSI", "0 @I1@ INDI\n1 NAME J\xC3\xB6rg\n"),
+       "UTF-8 (the header's CHAR ANSI does not fit the bytes)"},
+      {"CHAR ANSEL, ASCII bytes", withHeader("ANSEL", "0 @I1@ INDI\n1 NAME Jorg\n"), "ANSEL"},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeGedcom(c.bytes).charset, c.charset) << c.name;
   EXPECT_EQ(headerCharset("0 HEAD\r1 CHARACTER X\r1 CHAR  IBMPC \r0 TRLR\r"), "IBMPC");
