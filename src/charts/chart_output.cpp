@@ -1,6 +1,8 @@
 #include "charts/chart_output.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/failure.h"
 
@@ -10,6 +12,22 @@ namespace {
 bool isControlByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 32 || byte == 127;
+}
+
+// Eight bytes at a time: every line of a chart file passes here.
+bool containsControlByte(std::string_view line) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  const auto hasByteBelow = [](std::uint64_t word, std::uint64_t n) {
+    return ((word - kOnes * n) & ~word & kHighBits) != 0;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, line.data() + i, 8);
+    if (hasByteBelow(word, 32) || hasByteBelow(word ^ (kOnes * 127), 1)) return true;
+  }
+  return std::any_of(line.begin() + static_cast<std::ptrdiff_t>(i), line.end(), isControlByte);
 }
 
 void replaceControlBytes(std::string& line) {
@@ -38,7 +56,7 @@ void ChartOutput::toScreen(std::string_view line) {
 void ChartOutput::toDisk(std::string_view line) {
   if (!choice.disk) return;
   if (!diskFile_) throw Failure(kFileNotOpen);
-  if (std::none_of(line.begin(), line.end(), isControlByte)) {
+  if (!containsControlByte(line)) {
     diskFile_->writeLine(line);
     return;
   }

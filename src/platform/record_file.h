@@ -23,8 +23,9 @@ std::uint64_t recordPosition(double recordNumber);
 // 0 for any other, which recordPosition must round or refuse.
 inline std::uint64_t wholeRecordPosition(double recordNumber) {
   if (!(recordNumber >= 1 && recordNumber < 1e18)) return 0;
-  const auto truncated = static_cast<std::uint64_t>(recordNumber);
-  return static_cast<double>(truncated) == recordNumber ? truncated : 0;
+  // Signed: the processor converts a double to a signed integer in one step.
+  const auto truncated = static_cast<std::int64_t>(recordNumber);
+  return static_cast<double>(truncated) == recordNumber ? static_cast<std::uint64_t>(truncated) : 0;
 }
 
 // A PAF data file: opened read-only, read once and served from memory, so the

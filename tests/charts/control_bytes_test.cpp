@@ -124,5 +124,32 @@ TEST(ControlBytesInPieces, TheScreenKeepsShowingThem) {
   EXPECT_TRUE(shown) << screenText(s);
 }
 
+// Each control byte at every place of a line, in its first eight bytes, later
+// ones and the last few, is replaced; the bytes around it and every byte that is
+// not a control are written as they are.
+TEST(ControlBytesInPieces, EveryOneIsFoundWhereverItStandsInTheLine) {
+  Scenario s;
+  s.output.choice.disk = true;
+  s.output.openDiskFile(s.dataPath() + "LINES.TXT");
+  const std::string plain = "abcdefghijklmnopqrstu";
+  std::string expected;
+  for (const unsigned char control : {0, 1, 9, 27, 31, 127}) {
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+      std::string line = plain;
+      line[at] = static_cast<char>(control);
+      s.output.toDisk(line);
+      line[at] = '?';
+      expected += line + "\r\n";
+    }
+  }
+  for (const unsigned char kept : {32, 126, 128, 160, 255}) {
+    const std::string line = plain + static_cast<char>(kept) + plain;
+    s.output.toDisk(line);
+    expected += line + "\r\n";
+  }
+  s.output.closeDiskFile();
+  EXPECT_EQ(textOf(s, "LINES.TXT"), expected);
+}
+
 }  // namespace
 }  // namespace kelbra
