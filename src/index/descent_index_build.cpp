@@ -124,7 +124,7 @@ class IndexBuilder {
     if (numberLimit_ <= entry.number || entry.rin == 0) return Expansion::BuildEnds;
     const double fatherNumber = 2 * entry.number;
     session_.at(1202);
-    const int parents = readIndividual(individuals_, entry.rin + 1).parentsMarriage();
+    const int parents = parentsMarriageIn(individuals_, entry.rin + 1);
     session_.at(1204);
     if (parents == 0) return Expansion::Done;
     session_.at(1205);

@@ -10,6 +10,14 @@ IndividualRecord readIndividual(const PafFile& file, double recordNumber) {
   return record;
 }
 
+int parentsMarriageIn(const PafFile& individuals, double recordNumber) {
+  const std::span<const std::uint8_t> bytes = individuals.record(recordNumber);
+  if (bytes.size() < IndividualRecord::kLength) {
+    return readIndividual(individuals, recordNumber).parentsMarriage();
+  }
+  return int16At(bytes, 79);
+}
+
 MarriageRecord readMarriage(const PafFile& file, double recordNumber) {
   MarriageRecord record;
   file.read(recordNumber, record.bytes);

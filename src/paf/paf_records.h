@@ -63,6 +63,9 @@ struct NameRecord {
 };
 
 IndividualRecord readIndividual(const PafFile& file, double recordNumber);
+// The parents' marriage of an individual record, read where it lies: the index
+// build reads it for every record it expands.
+int parentsMarriageIn(const PafFile& individuals, double recordNumber);
 MarriageRecord readMarriage(const PafFile& file, double recordNumber);
 NameRecord readName(const PafFile& file, double recordNumber);
 

@@ -49,12 +49,6 @@ void PafFile::hold(std::size_t size) {
   recordsHeld_ = bytes_.size() / recordLength_;
 }
 
-std::span<const std::uint8_t> PafFile::record(double recordNumber) const {
-  const std::uint64_t position = recordPosition(recordNumber);
-  if (position > recordsHeld_) return zeroRecord_;
-  return std::span(bytes_).subspan((position - 1) * recordLength_, recordLength_);
-}
-
 void PafFile::read(double recordNumber, std::span<std::uint8_t> out) const {
   const std::span<const std::uint8_t> bytes = record(recordNumber);
   const std::size_t count = std::min(out.size(), bytes.size());
@@ -87,11 +81,6 @@ std::uint64_t IndexFile::length() const {
   return pending_->empty() ? fileLength_ : std::max(fileLength_, pendingEnd);
 }
 
-bool IndexFile::inPending(std::uint64_t position) const {
-  return !pending_->empty() && position >= pendingFirst() &&
-         position < pendingFirst() + pendingCount();
-}
-
 IndexFile::Record IndexFile::readThrough(double recordNumber) {
   const std::uint64_t position = recordPosition(recordNumber);
   Record record{};
@@ -113,7 +102,7 @@ void IndexFile::loadBlockAround(std::uint64_t position) {
   cache_.resize(file_.readAt((cacheFirst_ - 1) * kRecordLength, cache_));
 }
 
-void IndexFile::write(double recordNumber, const Record& record) {
+void IndexFile::writeThrough(double recordNumber, const Record& record) {
   const std::uint64_t position = recordPosition(recordNumber);
   if (inPending(position)) {
     pending_->overwrite((position - pendingFirst()) * kRecordLength, record);

@@ -48,7 +48,12 @@ class PafFile {
   FileIdentity identity() const { return identity_; }
   // The record's recordLength bytes where they lie in memory, valid as long as the
   // file; bytes beyond the end read as 0.
-  std::span<const std::uint8_t> record(double recordNumber) const;
+  std::span<const std::uint8_t> record(double recordNumber) const {
+    std::uint64_t position = wholeRecordPosition(recordNumber);
+    if (position == 0) position = recordPosition(recordNumber);
+    if (position > recordsHeld_) return zeroRecord_;
+    return {bytes_.data() + (position - 1) * recordLength_, recordLength_};
+  }
   // Fills out (recordLength bytes) with a copy of the record.
   void read(double recordNumber, std::span<std::uint8_t> out) const;
 
@@ -90,13 +95,24 @@ class IndexFile {
   // with nothing written pending, is copied out here.
   Record read(double recordNumber) {
     const std::uint64_t position = wholeRecordPosition(recordNumber);
-    if (position == 0 || !pending_->empty() || !inCache(position)) return readThrough(recordNumber);
+    if (position == 0 || !inCache(position) || inPending(position)) {
+      return readThrough(recordNumber);
+    }
     Record record;
     std::memcpy(record.data(), cache_.data() + (position - cacheFirst_) * kRecordLength,
                 kRecordLength);
     return record;
   }
-  void write(double recordNumber, const Record& record);
+  // The build writes millions of records one after another: one that follows
+  // the records pending, with room after it, is appended here.
+  void write(double recordNumber, const Record& record) {
+    const std::uint64_t position = wholeRecordPosition(recordNumber);
+    const bool follows = position != 0 && !pending_->empty() &&
+                         position == pendingFirst() + pendingCount() &&
+                         pending_->fits(2 * kRecordLength) && !inCache(position);
+    if (!follows) return writeThrough(recordNumber, record);
+    pending_->append(record);
+  }
   // Writes what the buffer holds; throws Failure when the disk refuses it.
   void flush();
   // Flushes and closes; a failure while closing loses nothing more than the disk refused.
@@ -105,7 +121,11 @@ class IndexFile {
  private:
   static constexpr std::size_t kBufferRecords = 8192;
   Record readThrough(double recordNumber);
-  bool inPending(std::uint64_t position) const;
+  void writeThrough(double recordNumber, const Record& record);
+  bool inPending(std::uint64_t position) const {
+    return !pending_->empty() && position >= pendingFirst() &&
+           position < pendingFirst() + pendingCount();
+  }
   bool inCache(std::uint64_t position) const {
     return position >= cacheFirst_ && position < cacheFirst_ + cache_.size() / kRecordLength;
   }

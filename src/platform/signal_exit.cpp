@@ -93,15 +93,6 @@ PendingBlock::PendingBlock(std::size_t capacity, std::size_t recordLength)
           [](void* block) { static_cast<const PendingBlock*>(block)->writeOutFromHandler(); },
           this) {}
 
-void PendingBlock::append(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> more) {
-  const std::size_t whole = size();
-  if (!bytes.empty()) std::memcpy(data_.get() + whole, bytes.data(), bytes.size());
-  if (!more.empty()) std::memcpy(data_.get() + whole + bytes.size(), more.data(), more.size());
-  // The bytes are in place before the handler may count them.
-  std::atomic_signal_fence(std::memory_order_release);
-  whole_.store(whole + bytes.size() + more.size(), std::memory_order_relaxed);
-}
-
 void PendingBlock::overwrite(std::size_t at, std::span<const std::uint8_t> bytes) {
   std::memcpy(data_.get() + at, bytes.data(), bytes.size());
 }

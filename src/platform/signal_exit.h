@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -54,7 +55,15 @@ class PendingBlock {
   std::span<const std::uint8_t> bytes() const { return {data_.get(), size()}; }
 
   // Appends one whole unit, given in one or two pieces (the caller checks fits()).
-  void append(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> more = {});
+  // Inline: every line of a chart file and every index record comes here.
+  void append(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> more = {}) {
+    const std::size_t whole = size();
+    if (!bytes.empty()) std::memcpy(data_.get() + whole, bytes.data(), bytes.size());
+    if (!more.empty()) std::memcpy(data_.get() + whole + bytes.size(), more.data(), more.size());
+    // The bytes are in place before the handler may count them.
+    std::atomic_signal_fence(std::memory_order_release);
+    whole_.store(whole + bytes.size() + more.size(), std::memory_order_relaxed);
+  }
   // Overwrites bytes already held, at a position within the block.
   void overwrite(std::size_t at, std::span<const std::uint8_t> bytes);
   // The block is on disk (or given up): it starts again empty at offset.
