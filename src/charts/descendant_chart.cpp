@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -199,20 +200,20 @@ ChartOutcome walkLine(Session& session, Database& database, ChartOutput& output,
     return printRelationshipSentence(session, database, output, chart);
   }
   IndexFile& index = database.index();
-  double scanPosition = ends.recordCount;
-  do {
+  auto scanPosition = static_cast<std::uint64_t>(ends.recordCount);
+  for (;;) {
     session.at(3300);
-    const IndexEntry entry = readIndexEntry(index, scanPosition);
-    if (entry.number == chart.currentNumber) {
-      const EntryOutcome outcome = printPersonEntry(session, database, output, chart, entry.rin);
-      if (outcome == EntryOutcome::ChartEnded) {
-        return printRelationshipSentence(session, database, output, chart);
-      }
-      // Two up, so that the step down below reaches the record just above.
-      if (outcome == EntryOutcome::OtherParentAbove) scanPosition += 2;
+    scanPosition = findNumberDownFrom(index, scanPosition, chart.currentNumber);
+    if (scanPosition == 0) break;
+    const IndexEntry entry = readIndexEntry(index, static_cast<double>(scanPosition));
+    const EntryOutcome outcome = printPersonEntry(session, database, output, chart, entry.rin);
+    if (outcome == EntryOutcome::ChartEnded) {
+      return printRelationshipSentence(session, database, output, chart);
     }
+    // Two up, so that the step down below reaches the record just above.
+    if (outcome == EntryOutcome::OtherParentAbove) scanPosition += 2;
     scanPosition -= 1;
-  } while (scanPosition > 0);
+  }
   return reenterOrQuit(session, database, output);
 }
 

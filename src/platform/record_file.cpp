@@ -96,6 +96,13 @@ IndexFile::Record IndexFile::readThrough(double recordNumber) {
   return record;
 }
 
+IndexFile::Block IndexFile::blockHolding(std::uint64_t position) {
+  if (position == 0 || !pending_->empty()) return {};
+  if (!inCache(position)) loadBlockAround(position);
+  if (!inCache(position)) return {};
+  return {cacheFirst_, cache_};
+}
+
 void IndexFile::loadBlockAround(std::uint64_t position) {
   cacheFirst_ = (position - 1) / kBufferRecords * kBufferRecords + 1;
   cache_.resize(kBufferRecords * kRecordLength);

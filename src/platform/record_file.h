@@ -103,6 +103,15 @@ class IndexFile {
                 kRecordLength);
     return record;
   }
+  // The records read from the file in the block that holds a position, for a
+  // scan to look through in one go: records first, first + 1, ... in bytes. Empty
+  // while written records are pending, and for a position beyond the file: the
+  // scan then reads those one by one.
+  struct Block {
+    std::uint64_t first = 0;
+    std::span<const std::uint8_t> bytes;
+  };
+  Block blockHolding(std::uint64_t position);
   // The build writes millions of records one after another: one that follows
   // the records pending, with room after it, is appended here.
   void write(double recordNumber, const Record& record) {
