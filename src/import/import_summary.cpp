@@ -46,8 +46,9 @@ void printSummary(std::ostream& out, const ImportResult& result, const std::stri
       << ".\n";
   if (written.removedIndex) out << "Removed the descent index kelbra.idx of the old data.\n";
   if (result.deepest.rin != 0) {
+    const std::string name = personName(database, result.deepest.rin);
     out << "Deepest ancestry: RIN " << result.deepest.rin << ", "
-        << personName(database, result.deepest.rin) << ", "
+        << (name.empty() ? "without a name" : name) << ", "
         << counted(result.deepest.generations, "generation", "generations")
         << " with the person.\n";
   }
