@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -148,6 +149,8 @@ std::string fromCp437(std::string_view bytes) {
 
 // Any other character set ICU knows by the header's name for it.
 std::optional<std::string> fromIcuCharset(std::string_view bytes, const std::string& name) {
+  // ICU counts in 32 bits; two units a byte must fit.
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX / 2 - 16)) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
   UConverter* converter = ucnv_open(name.c_str(), &status);
   if (U_FAILURE(status)) return std::nullopt;

@@ -204,6 +204,16 @@ Qualified qualifiedDate(const Tokens& tokens) {
   return {kExact, tokens};
 }
 
+// "@#DJULIAN@ ABT 1700", as some programs write it: the calendar before the
+// qualifier, where it would otherwise hide the qualifier.
+Tokens withoutCalendarBeforeQualifier(const Tokens& tokens) {
+  bool known = false;
+  if (tokens.size() < 2 || !isCalendar(tokens.front(), known) || !known) return tokens;
+  Tokens rest = slice(tokens, 1, tokens.size());
+  const Qualified qualified = qualifiedDate(rest);
+  return qualified.date.size() < rest.size() ? rest : tokens;
+}
+
 void noteReading(Reading reading, Losses& losses) {
   if (reading == Reading::OtherCalendar) losses.add(Loss::OtherCalendars);
   if (reading == Reading::YearOutOfRange) losses.add(Loss::YearsOutOfRange);
@@ -223,7 +233,7 @@ DateReading readGedcomDate(std::string_view text) {
     if (phrase != std::string_view::npos) result.losses.add(Loss::UnreadableDates);
     return result;
   }
-  const Qualified qualified = qualifiedDate(tokens);
+  const Qualified qualified = qualifiedDate(withoutCalendarBeforeQualifier(tokens));
   SimpleDate simple;
   const Reading reading = readSimpleDate(qualified.date, simple);
   if (reading != Reading::Date) {

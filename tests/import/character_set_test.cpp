@@ -267,6 +267,12 @@ TEST(CharacterSet, OtherCharacterSetsAreReadByTheirName) {
   EXPECT_EQ(db.storedPiece(db.person(1).surname()), "Sime");
 }
 
+TEST(CharacterSet, MacintoshFilesAreReadThroughTheirName) {
+  const ImportedDatabase db(withHeader("MACINTOSH", "0 INDI\n1 NAME Jos\x8E /M\x9Fller/\n"));
+  EXPECT_EQ(db.storedPiece(db.person(1).firstGivenName()), "Jos\x82");
+  EXPECT_EQ(db.storedPiece(db.person(1).surname()), "M\x81ller");
+}
+
 TEST(CharacterSet, CodePage437FilesAreReadAsTheyAre) {
   const ImportedDatabase db(withHeader("IBMPC", "0 INDI\n1 NAME Jos\x82 /M\x81ller/\n"));
   EXPECT_EQ(db.storedPiece(db.person(1).firstGivenName()), "Jos\x82");
