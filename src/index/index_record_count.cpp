@@ -1,5 +1,6 @@
 #include "index/index_record_count.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -31,11 +32,13 @@ Parents parentsOf(const PafFile& individuals, const PafFile& marriages, double r
 // The records of one generation: how many times each RIN stands in it.
 class Generation {
  public:
-  Generation() : counts_(kRinCount, 0) {}
-
   void add(int rin, std::uint64_t times) {
     if (rin == 0) return;
     const auto at = static_cast<std::size_t>(rin);
+    // Grown as RINs are met, rather than made for every RIN there could be: a
+    // small tree then touches little memory.
+    if (at >= counts_.size())
+      counts_.resize(std::min(std::max(2 * at, std::size_t{1024}), kRinCount));
     if (counts_[at] == 0) rins_.push_back(rin);
     counts_[at] += times;
     records_ += times;

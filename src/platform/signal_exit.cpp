@@ -85,7 +85,9 @@ ExitWork::~ExitWork() {
 }
 
 PendingBlock::PendingBlock(std::size_t capacity, std::size_t recordLength)
-    : data_(std::make_unique<std::uint8_t[]>(capacity)),
+    // Not cleared: only the bytes appended are read, and a small file then touches
+    // only the first pages of the block.
+    : data_(std::make_unique_for_overwrite<std::uint8_t[]>(capacity)),
       capacity_(capacity),
       recordLength_(recordLength),
       work_(

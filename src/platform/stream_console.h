@@ -53,7 +53,7 @@ class StreamConsole : public Console {
    private:
     bool fill();
     int fd_;
-    std::array<std::uint8_t, 64 * 1024> buffer_{};
+    std::array<std::uint8_t, 64 * 1024> buffer_;  // not cleared: read only as far as filled
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool ended_ = false;
