@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <random>
 #include <span>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_handle.h"
+#include "platform/removed_on_signal.h"
 
 namespace kelbra::import {
 
@@ -80,39 +82,46 @@ void writeFile(const fs::path& path, const fs::path& shownPath,
   }
 }
 
-// The temporary files beside the final names, removed unless they were renamed.
+// The temporary files beside the final names, removed unless they were renamed,
+// also when a signal ends the program while they are written.
 class StagedFiles {
  public:
-  explicit StagedFiles(const fs::path& folder) : folder_(folder), suffix_(randomSuffix()) {}
+  explicit StagedFiles(const fs::path& folder) : folder_(folder) {
+    const std::string suffix = randomSuffix();
+    std::vector<std::string> paths;
+    for (std::string_view name : kDatabaseNames) {
+      paths.push_back((folder / (std::string(name) + suffix)).string());
+    }
+    removedOnSignal_.emplace(std::move(paths));
+  }
   StagedFiles(const StagedFiles&) = delete;
   StagedFiles& operator=(const StagedFiles&) = delete;
   ~StagedFiles() {
+    if (!removedOnSignal_) return;
     std::error_code ignored;
-    for (const fs::path& path : staged_) fs::remove(path, ignored);
+    for (const std::string& path : removedOnSignal_->paths()) fs::remove(path, ignored);
   }
 
-  void stage(std::string_view name, const std::vector<std::uint8_t>& bytes) {
-    const fs::path path = folder_ / (std::string(name) + suffix_);
-    staged_.push_back(path);
-    writeFile(path, folder_ / name, bytes);
+  // Writes the file of kDatabaseNames[index].
+  void stage(std::size_t index, const std::vector<std::uint8_t>& bytes) {
+    writeFile(removedOnSignal_->paths()[index], folder_ / kDatabaseNames[index], bytes);
   }
 
   void renameIntoPlace() {
-    for (std::size_t i = 0; i < staged_.size(); ++i) {
+    for (std::size_t i = 0; i < kDatabaseNames.size(); ++i) {
       std::error_code error;
-      fs::rename(staged_[i], folder_ / kDatabaseNames[i], error);
+      fs::rename(removedOnSignal_->paths()[i], folder_ / kDatabaseNames[i], error);
       if (error) {
         throw ImportError("cannot put " + std::string(kDatabaseNames[i]) +
                           " in place: " + error.message());
       }
     }
-    staged_.clear();
+    removedOnSignal_.reset();
   }
 
  private:
   fs::path folder_;
-  std::string suffix_;
-  std::vector<fs::path> staged_;
+  std::optional<RemovedOnSignal> removedOnSignal_;
 };
 
 void makeFolder(const fs::path& folder) {
@@ -169,9 +178,9 @@ FolderWritten writeDatabaseFolder(const fs::path& folder, const PafDatabase& dat
   written.replacedDatabase = !databaseFilesIn(folder).empty();
   if (replace == Replace::No) refuseExistingDatabase(folder);
   StagedFiles staged(folder);
-  staged.stage(kDatabaseNames[0], database.individualsFile());
-  staged.stage(kDatabaseNames[1], database.marriagesFile());
-  staged.stage(kDatabaseNames[2], database.namesFile());
+  staged.stage(0, database.individualsFile());
+  staged.stage(1, database.marriagesFile());
+  staged.stage(2, database.namesFile());
   staged.renameIntoPlace();
   written.removedIndex = removeLeftovers(folder);
   return written;

@@ -9,6 +9,7 @@
 #include "import/database_folder.h"
 #include "import/gedcom_import.h"
 #include "import/import_summary.h"
+#include "platform/signal_exit.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ int runImport(const Options& options) {
 int main(int argc, char** argv) {
   // A file-size limit is then a write that fails, reported, not a killed process.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Ctrl-C and the like remove the files half written.
+  kelbra::installSignalExit();
   Options options;
   try {
     options = parseOptions(argc, argv);
