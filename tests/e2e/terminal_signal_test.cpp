@@ -1,0 +1,186 @@
+// Signals in a real terminal while the index is built and while a chart is
+// written: the program ends at once with 128 + the signal, the terminal as it
+// was, and its files end on whole records and whole lines holding all that was
+// made before the signal.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/paf_builder.h"
+#include "support/temp_folder.h"
+#include "tmux_session.h"
+
+namespace kelbra {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::eventually;
+using testing::readText;
+using testing::shellQuoted;
+using testing::TempFolder;
+using testing::TmuxSession;
+
+const std::string kPathQuestion = "Enter drive:\\path of PAF data files ?";
+
+std::uint64_t sizeOf(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+pid_t childOf(pid_t shell) {
+  std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
+                         "/children");
+  pid_t child = 0;
+  children >> child;
+  return child;
+}
+
+// The pane runs timeout, which runs the shell, which runs kelbra.
+pid_t kelbraIn(TmuxSession& tmux) {
+  return childOf(childOf(std::stoi(tmux.format("#{pane_pid}"))));
+}
+
+class TerminalSignal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    testing::PafBuilder paf;
+    // Two persons a generation: 22 generations give 4 million index records.
+    testing::addPedigreeCollapse(paf, 22);
+    fs::create_directory(data());
+    paf.writeTo(data());
+  }
+
+  fs::path data() const { return folder_.path() / "data"; }
+  fs::path file(const char* name) const { return data() / name; }
+
+  // kelbra in a shell that notes the terminal settings before and after it and
+  // its exit status.
+  std::string shellCommand() const {
+    const std::string kelbra = shellQuoted(KELBRA_BINARY) + " --printer " +
+                               shellQuoted((folder_.path() / "printout.prn").string());
+    return "timeout --foreground 60 /bin/sh -c " +
+           shellQuoted("stty -a > before; " + kelbra + "; echo $? > status; stty -a > after");
+  }
+
+  // Freezes kelbra as soon as `growing` has taken its first block, so that the
+  // signal surely comes while the work goes on; returns the size it had then.
+  std::uint64_t stopWhenWritten(pid_t kelbra, const fs::path& growing) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sizeOf(growing) == 0 && std::chrono::steady_clock::now() < end) {
+    }
+    ::kill(kelbra, SIGSTOP);
+    return sizeOf(growing);
+  }
+
+  // Sends the signal to the frozen program and lets it go on; true when it ended
+  // within the deadline.
+  bool signalAndWaitForTheEnd(pid_t kelbra, int signal, std::chrono::milliseconds deadline) {
+    ::kill(kelbra, signal);
+    ::kill(kelbra, SIGCONT);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ended = eventually(
+        [&] {
+          return fs::exists(folder_.path() / "after") &&
+                 !readText(folder_.path() / "after").empty();
+        },
+        deadline);
+    ended_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    return ended;
+  }
+
+  void expectTerminalAsItWas() {
+    EXPECT_FALSE(readText(folder_.path() / "before").empty());
+    EXPECT_EQ(readText(folder_.path() / "after"), readText(folder_.path() / "before"));
+  }
+
+  TempFolder folder_;
+  std::chrono::milliseconds ended_{0};
+};
+
+TEST_F(TerminalSignal, DuringTheBuildTheRecordsBuiltAreKeptWholeAndTheTerminalRestored) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove(file("kelbra.idx"));
+    fs::remove(folder_.path() / "after");
+    TmuxSession tmux(folder_.path(), shellCommand());
+    ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+    const pid_t kelbra = kelbraIn(tmux);
+    ASSERT_GT(kelbra, 0);
+    tmux.type(data().string() + "/");
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("RIN"));
+    tmux.sendKeys({"Enter"});
+    tmux.type("22");
+    tmux.sendKeys({"Enter"});
+    const std::uint64_t atTheSignal = stopWhenWritten(kelbra, file("kelbra.idx"));
+    ASSERT_TRUE(signalAndWaitForTheEnd(kelbra, signal, std::chrono::seconds(1)));
+    EXPECT_EQ(readText(folder_.path() / "status"), std::to_string(128 + signal) + "\n");
+    expectTerminalAsItWas();
+    const std::uint64_t kept = sizeOf(file("kelbra.idx"));
+    EXPECT_EQ(kept % 12, 0u);
+    EXPECT_GT(kept, atTheSignal);             // the records still in memory went out too
+    EXPECT_LT(kept, 12u * ((1u << 22) - 1));  // the build had not ended
+  }
+}
+
+// The last person entry in a text: the line after the last generation header or
+// entry, as a chart file and the printer stream both hold it.
+std::string lastEntryLine(const std::string& text) {
+  const std::size_t end = text.rfind("\r\n");
+  if (end == std::string::npos) return {};
+  const std::size_t start = text.rfind("\r\n", end - 1);
+  return text.substr(start == std::string::npos ? 0 : start + 2, end - start);
+}
+
+TEST_F(TerminalSignal, DuringAChartTheLinesShownAreKeptWholeAndTheTerminalRestored) {
+  {  // the index, built once
+    TmuxSession tmux(folder_.path(), shellCommand());
+    ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+    tmux.type(data().string() + "/");
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("RIN"));
+    tmux.sendKeys({"Enter"});
+    tmux.type("18");
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("<D>escendant chart"));
+    tmux.type("q");
+    ASSERT_TRUE(eventually([&] { return !readText(folder_.path() / "after").empty(); }));
+  }
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    fs::remove(file("AHNENTAF.TXT"));
+    fs::remove(folder_.path() / "printout.prn");
+    fs::remove(folder_.path() / "after");
+    TmuxSession tmux(folder_.path(), shellCommand());
+    ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+    const pid_t kelbra = kelbraIn(tmux);
+    ASSERT_GT(kelbra, 0);
+    tmux.type(data().string() + "/");
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("<E>xisting"));
+    tmux.type("EAB");
+    stopWhenWritten(kelbra, file("AHNENTAF.TXT"));
+    ASSERT_TRUE(signalAndWaitForTheEnd(kelbra, signal, std::chrono::seconds(1)));
+    EXPECT_EQ(readText(folder_.path() / "status"), std::to_string(128 + signal) + "\n");
+    expectTerminalAsItWas();
+    const std::string disk = readText(file("AHNENTAF.TXT"));
+    EXPECT_TRUE(disk.ends_with("\r\n"));
+    EXPECT_LT(disk.size(), 60'000'000u);  // the chart had not ended
+    // Every entry that went to the printer is in the file as well.
+    const std::string printed = readText(folder_.path() / "printout.prn");
+    const std::string last = lastEntryLine(printed);
+    ASSERT_FALSE(last.empty());
+    EXPECT_NE(disk.find(last), std::string::npos) << last;
+  }
+}
+
+}  // namespace
+}  // namespace kelbra
