@@ -44,7 +44,27 @@ bool isLineEnd(char32_t c) {
   return c == '\r' || c == '\n';
 }
 
+bool isAsciiLetter(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
 }  // namespace
+
+bool looksLikeWindows1252(std::string_view bytes) {
+  long upperHalf = 0, misfits = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) continue;
+    ++upperHalf;
+    if (isCombiningByte(byte)) {
+      const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+      if (!isAsciiLetter(next) && !isCombiningByte(next)) ++misfits;
+    } else if (spacingCharacter(byte) == 0) {
+      ++misfits;
+    }
+  }
+  return misfits > 0 && misfits * 4 > upperHalf;
+}
 
 std::string anselToUtf8(std::string_view bytes, long& invalidBytes) {
   std::string text;

@@ -289,6 +289,11 @@ DecodedText decodeGedcom(std::string_view bytes) {
       decoded.charset += " (the header's CHAR " + declared + " does not fit the bytes)";
       return decoded;
     }
+    if (*known == Charset::Ansel && looksLikeWindows1252(bytes)) {
+      DecodedText decoded = decodeAs(Charset::Windows1252, bytes);
+      decoded.charset += " (the header's CHAR " + declared + " does not fit the bytes)";
+      return decoded;
+    }
     return decodeAs(*known, bytes);
   }
   if (auto text = fromIcuCharset(bytes, declared)) {

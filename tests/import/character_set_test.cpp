@@ -121,6 +121,8 @@ TEST(CharacterSet, EveryEncodingGivesTheSameDatabaseAsUtf8) {
       {"ANSI", withHeader("ANSI", kPersonsWindows1252)},
       {"windows-1252", withHeader("windows-1252", kPersonsWindows1252)},
       {"Cp1252, CR LF", withLineEnds(withHeader("Cp1252", kPersonsWindows1252), "\r\n")},
+      {"Windows-1252 under CHAR ANSEL", withHeader("ANSEL", kPersonsWindows1252)},
+      {"UTF-8 under CHAR ANSEL", withHeader("ANSEL", kPersonsUtf8)},
   };
   for (const auto& c : cases) EXPECT_EQ(filesOf(c.gedcom), expected) << c.name;
 
@@ -166,6 +168,10 @@ TEST(CharacterSet, FindsTheCharacterSet) {
       {"CHAR ANSI, bytes UTF-8", withHeader("ANSI", "0 @I1@ INDI\n1 NAME J\xC3\xB6rg\n"),
        "UTF-8 (the header's CHAR ANSI does not fit the bytes)"},
       {"CHAR ANSEL, ASCII bytes", withHeader("ANSEL", "0 @I1@ INDI\n1 NAME Jorg\n"), "ANSEL"},
+      {"CHAR ANSEL, bytes Windows-1252", withHeader("ANSEL", kPersonsWindows1252),
+       "Windows-1252 (the header's CHAR ANSEL does not fit the bytes)"},
+      {"CHAR ANSEL, one mark astray",
+       withHeader("ANSEL", std::string(kPersonsAnsel) + "1 NOTE x\xE2\n"), "ANSEL"},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeGedcom(c.bytes).charset, c.charset) << c.name;
   EXPECT_EQ(headerCharset("0 HEAD\r1 CHARACTER X\r1 CHAR  IBMPC \r0 TRLR\r"), "IBMPC");
