@@ -249,29 +249,61 @@ DecodedText decodeByContent(std::string_view bytes) {
 
 }  // namespace
 
-std::string headerCharset(std::string_view bytes) {
-  std::size_t start = 0;
+namespace {
+
+struct HeaderLine {
+  std::string_view level, tag, value;
+};
+
+// Calls visit with each line of the header (the file's first record), read from
+// the raw bytes, until visit returns true.
+template <typename Visit>
+void forEachHeaderLine(std::string_view bytes, Visit visit) {
+  constexpr std::string_view kBlanks = " \t";
   bool first = true;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = start;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
     std::string_view line = bytes.substr(start, end - start);
     start = end + 1;
-    const std::size_t level = line.find_first_not_of(" \t");
-    if (level == std::string_view::npos) continue;
-    line.remove_prefix(level);
-    if (!first && line.starts_with('0')) break;  // the header has ended
+    const std::size_t from = line.find_first_not_of(kBlanks);
+    if (from == std::string_view::npos) continue;
+    line.remove_prefix(from);
+    HeaderLine header;
+    header.level = line.substr(0, line.find_first_not_of("0123456789"));
+    if (!first && header.level == "0") return;  // the header has ended
     first = false;
-    const std::size_t tag = line.find_first_not_of("0123456789 \t");
-    if (tag == std::string_view::npos || !line.substr(tag).starts_with("CHAR")) continue;
-    std::string_view value = line.substr(tag + 4);
-    if (!value.empty() && value[0] != ' ' && value[0] != '\t') continue;  // a longer tag
-    const std::size_t from = value.find_first_not_of(" \t");
-    if (from == std::string_view::npos) return {};
-    value.remove_prefix(from);
-    return std::string(value.substr(0, value.find_last_not_of(" \t") + 1));
+    line.remove_prefix(header.level.size());
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(kBlanks)));
+    header.tag = line.substr(0, line.find_first_of(kBlanks));
+    line.remove_prefix(header.tag.size());
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(kBlanks)));
+    header.value = line.substr(0, line.find_last_not_of(kBlanks) + 1);
+    if (visit(header)) return;
   }
-  return {};
+}
+
+// GEDCOM 7 is UTF-8 always: its header says so with GEDC.VERS 7.x.
+bool isGedcom7(std::string_view bytes) {
+  bool underGedc = false, seven = false;
+  forEachHeaderLine(bytes, [&](const HeaderLine& line) {
+    if (line.level == "1") underGedc = line.tag == "GEDC";
+    seven = underGedc && line.level == "2" && line.tag == "VERS" && line.value.starts_with('7');
+    return seven;
+  });
+  return seven;
+}
+
+}  // namespace
+
+std::string headerCharset(std::string_view bytes) {
+  std::string charset;
+  forEachHeaderLine(bytes, [&](const HeaderLine& line) {
+    if (line.tag != "CHAR") return false;
+    charset = line.value;
+    return true;
+  });
+  return charset;
 }
 
 DecodedText decodeGedcom(std::string_view bytes) {
@@ -280,7 +312,8 @@ DecodedText decodeGedcom(std::string_view bytes) {
   if (startsWith(bytes, "\xFE\xFF")) return decodeAs(Charset::Utf16Be, bytes.substr(2));
   if (const auto utf16 = utf16WithoutMark(bytes)) return decodeAs(*utf16, bytes);
   const std::string declared = headerCharset(bytes);
-  if (declared.empty()) return decodeByContent(bytes);
+  if (declared.empty())
+    return isGedcom7(bytes) ? decodeAs(Charset::Utf8, bytes) : decodeByContent(bytes);
   if (const auto known = knownCharset(declared)) {
     if (*known != Charset::Utf8 && hasMultibyteUtf8(bytes)) {
       // Text in the 8-bit sets is almost never valid UTF-8 beyond ASCII; such a
