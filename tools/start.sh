@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds kelbra and starts it; arguments go to kelbra.
+# Installs what is missing, builds kelbra and kelbra-import and starts kelbra;
+# arguments go to kelbra.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh
