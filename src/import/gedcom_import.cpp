@@ -147,9 +147,10 @@ class Importer {
   }
 
   void setName(const GedcomPerson& person, PersonFields& fields) {
-    const NameParts parts = splitGedcomName(person.name, person.surn, person.givn);
+    const NameParts parts = splitGedcomName(person.name, person.surn, person.givn, person.npfx);
     losses_.add(Loss::GivenNamesBeyondSecond, parts.givenNamesLeftOut);
     if (parts.suffixLeftOut) losses_.add(Loss::NameSuffixes);
+    if (parts.prefixLeftOut) losses_.add(Loss::NamePrefixes);
     std::string wanted;
     bool respelled = false;
     fields.surname = pieceNumber(parts.surname, PieceUse::Searched, &respelled, &wanted);

@@ -1,5 +1,6 @@
 #include "import/gedcom_name.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kelbra::import {
@@ -37,7 +38,8 @@ std::string_view trimmedBlanks(std::string_view text) {
   return text;
 }
 
-NameParts splitGedcomName(std::string_view value, std::string_view surn, std::string_view givn) {
+NameParts splitGedcomName(std::string_view value, std::string_view surn, std::string_view givn,
+                          std::string_view npfx) {
   NameParts parts;
   std::string_view given = value;
   const std::size_t open = value.find('/');
@@ -50,7 +52,14 @@ NameParts splitGedcomName(std::string_view value, std::string_view surn, std::st
       parts.suffixLeftOut = !trimmedBlanks(value.substr(close + 1)).empty();
     }
   }
-  takeGivenNames(wordsOf(given, false), parts);
+  std::vector<std::string_view> words = wordsOf(given, false);
+  const std::vector<std::string_view> prefix = wordsOf(npfx, true);
+  if (!prefix.empty() && prefix.size() <= words.size() &&
+      std::equal(prefix.begin(), prefix.end(), words.begin())) {
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+    parts.prefixLeftOut = true;
+  }
+  takeGivenNames(words, parts);
   if (parts.surname.empty()) parts.surname = trimmedBlanks(surn);
   if (parts.given1.empty() && parts.given2.empty()) takeGivenNames(wordsOf(givn, true), parts);
   return parts;

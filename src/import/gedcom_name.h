@@ -11,13 +11,17 @@ struct NameParts {
   std::string given1, given2;
   int givenNamesLeftOut = 0;   // given names beyond the second
   bool suffixLeftOut = false;  // text after the surname's closing slash
+  bool prefixLeftOut = false;  // the NPFX words the value begins with
 };
 
 // "John William /Smith/ Jr.": the surname is the text between the first two
 // slashes, trimmed; the given names are the words before the first slash, the
 // first two kept. A value without slashes is all given names. The SURN and GIVN
-// parts fill what the value leaves empty.
-NameParts splitGedcomName(std::string_view value, std::string_view surn, std::string_view givn);
+// parts fill what the value leaves empty. The words of the NPFX part ("Lt.
+// Cmndr.") are a title, not given names: where the value begins with them, they
+// are left out.
+NameParts splitGedcomName(std::string_view value, std::string_view surn, std::string_view givn,
+                          std::string_view npfx = {});
 
 // The levels of a place, "Town, County, State": the first three, each trimmed
 // (an empty level stays empty); `levelsLeftOut` counts the non-empty ones after.

@@ -59,6 +59,8 @@ void readName(const Lines& lines, std::size_t at, GedcomPerson& person) {
       person.surn = joinedValue(lines, child);
     } else if (lines[child].tag == "GIVN") {
       person.givn = joinedValue(lines, child);
+    } else if (lines[child].tag == "NPFX") {
+      person.npfx = joinedValue(lines, child);
     }
   });
 }

@@ -25,8 +25,8 @@ struct GedcomEvent {
 struct GedcomPerson {
   std::string_view xref;
   std::size_t lineNumber = 0;
-  std::string name, surn, givn;  // the first NAME and its SURN and GIVN
-  char sex = ' ';                // 'M', 'F', or ' ' for neither
+  std::string name, surn, givn, npfx;  // the first NAME and its SURN, GIVN and NPFX
+  char sex = ' ';                      // 'M', 'F', or ' ' for neither
   GedcomEvent birth, christening, death;
   std::vector<Reference> parentFamilies;  // FAMC
   std::vector<Reference> ownFamilies;     // FAMS

@@ -38,6 +38,8 @@ std::string_view lossText(Loss loss) {
       return "given names beyond the second, left out";
     case Loss::NameSuffixes:
       return "name texts after the surname (suffixes), left out";
+    case Loss::NamePrefixes:
+      return "name prefixes (NPFX, such as titles) before the given names, left out";
     case Loss::RespelledNames:
       return "surnames and first given names stored in the spelling of an earlier one with the "
              "same search key, so that the name search finds them all";

@@ -25,6 +25,7 @@ enum class Loss {
   DualYearsDropped,
   GivenNamesBeyondSecond,
   NameSuffixes,
+  NamePrefixes,
   RespelledNames,
   PiecesCut,
   PlaceLevelsBeyondThird,

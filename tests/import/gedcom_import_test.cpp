@@ -33,6 +33,8 @@ TEST(GedcomImport, NamesBecomeSurnameAndTwoGivenNames) {
       {"1 NAME Jo\n2 CONC hn /Sm\n2 CONC ith/", "SMITH, John"},
       {"1 _AKA Someone /Else/\n1 NAME Ann /Lee/", "LEE, Ann"},
       {"1 SEX F", "________"},
+      {"1 NAME Lt. Cmndr. Joseph /Allen/ jr.\n2 NPFX Lt. Cmndr.\n2 GIVN Joseph", "ALLEN, Joseph"},
+      {"1 NAME Dr Ann Lee /Hu/\n2 NPFX Prof.", "HU, Dr Ann"},
   };
   std::string records;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -43,8 +45,9 @@ TEST(GedcomImport, NamesBecomeSurnameAndTwoGivenNames) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(db.chartName(static_cast<int>(i) + 1), cases[i].expected) << cases[i].name;
   }
-  EXPECT_EQ(db.losses().count(Loss::GivenNamesBeyondSecond), 1);
-  EXPECT_EQ(db.losses().count(Loss::NameSuffixes), 1);
+  EXPECT_EQ(db.losses().count(Loss::GivenNamesBeyondSecond), 2);
+  EXPECT_EQ(db.losses().count(Loss::NameSuffixes), 2);
+  EXPECT_EQ(db.losses().count(Loss::NamePrefixes), 1);
   EXPECT_EQ(db.losses().count(Loss::PiecesCut), 2);
   expectFoundByNameSearch(db);
 }
