@@ -14,8 +14,10 @@ bool isFiller(char c) {
   return code < 33 || code > 127;
 }
 
+// The accented letters and the sharp s (225, which German surnames such as Weiß
+// and Strauß end in).
 bool isCp437Letter(unsigned char code) {
-  return (code >= 128 && code <= 154) || (code >= 160 && code <= 165);
+  return (code >= 128 && code <= 154) || (code >= 160 && code <= 165) || code == 225;
 }
 
 bool isFillerOfShownText(char c) {

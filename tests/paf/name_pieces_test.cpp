@@ -178,9 +178,16 @@ TEST(ChartSurname, FoldsAccentedLettersToTheirCapitals) {
   }
 }
 
-TEST(ChartSurname, AFinalAccentedLetterOfTheStoredPieceIsShown) {
-  EXPECT_EQ(cp437ToUtf8(chartSurname(pieceFromText(stored(utf8ToCp437("Dub\u00E9"))))),
-            "DUB\u00C9");
+TEST(ChartSurname, AFinalLetterOfTheStoredPieceIsShown) {
+  const ShownSurnameCase cases[] = {
+      {"Dub\u00E9", "DUB\u00C9"},
+      {"Wei\u00DF", "WEI\u00DF"},
+      {"Strau\u00DF", "STRAU\u00DF"},
+  };
+  for (const auto& [storedText, shown] : cases) {
+    EXPECT_EQ(cp437ToUtf8(chartSurname(pieceFromText(stored(utf8ToCp437(storedText))))), shown)
+        << storedText;
+  }
 }
 
 // A name typed (in UTF-8, as the terminal turns it into code page 437) and a stored
@@ -251,6 +258,8 @@ TEST(TrailingTrim, OfTheKeysStillRemovesEveryCodeAbove127) {
   EXPECT_EQ(trailingTrim("Dub\x82  "), "Dub");
   EXPECT_EQ(trimForShow("Dub\x82  "), "Dub\x82");
   EXPECT_EQ(trimForShow("\xB3\xB3"), "\xB3");
+  EXPECT_EQ(trailingTrim("Wei\xE1"), "Wei");
+  EXPECT_EQ(trimForShow("Wei\xE1 "), "Wei\xE1");
 }
 
 class FetchPiece : public ::testing::Test {
