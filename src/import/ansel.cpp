@@ -57,8 +57,11 @@ bool looksLikeWindows1252(std::string_view bytes) {
     if (byte < 0x80) continue;
     ++upperHalf;
     if (isCombiningByte(byte)) {
+      // After a letter and before none: the accented letter ending a word in
+      // Windows-1252. A mark shown alone in ANSEL text stands after a blank.
+      const auto before = i > 0 ? static_cast<unsigned char>(bytes[i - 1]) : 0;
       const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-      if (!isAsciiLetter(next) && !isCombiningByte(next)) ++misfits;
+      if (isAsciiLetter(before) && !isAsciiLetter(next) && !isCombiningByte(next)) ++misfits;
     } else if (spacingCharacter(byte) == 0) {
       ++misfits;
     }

@@ -11,10 +11,10 @@ namespace kelbra::import {
 // unassigned becomes "?" and is counted in invalidBytes.
 std::string anselToUtf8(std::string_view bytes, long& invalidBytes);
 
-// Whether bytes said to be ANSEL read far better as Windows-1252: many of their
-// bytes above 127 are ones ANSEL leaves unassigned, or combining marks with no
-// letter after them, which real ANSEL text hardly ever holds and Windows-1252
-// text (an accented letter at the end of a word) often does.
+// Whether bytes said to be ANSEL read far better as Windows-1252: a quarter or
+// more of their bytes above 127 are ones ANSEL leaves unassigned, or combining
+// marks between a letter and no letter, which ANSEL text hardly ever holds and
+// Windows-1252 text (an accented letter at the end of a word) often does.
 bool looksLikeWindows1252(std::string_view bytes);
 
 }  // namespace kelbra::import

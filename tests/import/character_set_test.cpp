@@ -174,6 +174,10 @@ TEST(CharacterSet, FindsTheCharacterSet) {
       {"CHAR ANSEL, ASCII bytes", withHeader("ANSEL", "0 @I1@ INDI\n1 NAME Jorg\n"), "ANSEL"},
       {"CHAR ANSEL, bytes Windows-1252", withHeader("ANSEL", kPersonsWindows1252),
        "Windows-1252 (the header's CHAR ANSEL does not fit the bytes)"},
+      {"CHAR ANSEL, marks shown alone",
+       withHeader("ANSEL", std::string(kPersonsAnsel) + "1 NOTE acute \xE2, grave \xE1, caron \xE9 "
+                                                        "tilde \xE4 ring \xEA.\n"),
+       "ANSEL"},
       {"CHAR ANSEL, one mark astray",
        withHeader("ANSEL", std::string(kPersonsAnsel) + "1 NOTE x\xE2\n"), "ANSEL"},
   };
