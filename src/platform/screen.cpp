@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelbra {
 
@@ -15,28 +18,50 @@ const Screen::Row& blankRow() {
   }();
   return blank;
 }
-// The colour is taken once: the cells are bytes, which the compiler must assume
-// could overwrite it at every store. Four cells (character, colour, black) go in
-// three 32-bit stores rather than eight narrow ones: every chart line passes here.
+// Every chart line passes here: one word a cell, the character and its colour on
+// black, which the compiler writes many cells at a time.
 void fillCells(Cell* cells, std::string_view bytes, Colour colour) {
-  static_assert(sizeof(Cell) == 3 && static_cast<int>(Colour::Black) == 0);
+  static_assert(sizeof(Cell) == 4 && static_cast<int>(Colour::Black) == 0);
   static_assert(std::endian::native == std::endian::little);
-  const auto fg = static_cast<std::uint32_t>(colour);
+  const std::uint32_t look = static_cast<std::uint32_t>(colour) << 8;
   auto* out = reinterpret_cast<unsigned char*>(cells);
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t i = 0;
-  for (; i + 4 <= bytes.size(); i += 4, out += 4 * sizeof(Cell)) {
-    // Each word stored on its own: gathered first, they would be read back whole.
-    const std::uint32_t first = in[i] | fg << 8 | std::uint32_t{in[i + 1]} << 24;
-    const std::uint32_t second = fg | std::uint32_t{in[i + 2]} << 16 | fg << 24;
-    const std::uint32_t third = std::uint32_t{in[i + 3]} << 8 | fg << 16;
-    std::memcpy(out, &first, 4);
-    std::memcpy(out + 4, &second, 4);
-    std::memcpy(out + 8, &third, 4);
+#if defined(__SSE2__)
+  // Sixteen characters widened to sixteen cells in four stores.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i looks = _mm_set1_epi32(static_cast<int>(look));
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i low = _mm_unpacklo_epi8(chars, zero);
+    const __m128i high = _mm_unpackhi_epi8(chars, zero);
+    auto* cellsOut = reinterpret_cast<__m128i*>(out + i * sizeof(Cell));
+    _mm_storeu_si128(cellsOut, _mm_or_si128(_mm_unpacklo_epi16(low, zero), looks));
+    _mm_storeu_si128(cellsOut + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), looks));
+    _mm_storeu_si128(cellsOut + 2, _mm_or_si128(_mm_unpacklo_epi16(high, zero), looks));
+    _mm_storeu_si128(cellsOut + 3, _mm_or_si128(_mm_unpackhi_epi16(high, zero), looks));
   }
+#endif
   for (; i < bytes.size(); ++i) {
-    cells[i] = Cell{static_cast<std::uint8_t>(bytes[i]), colour, Colour::Black};
+    const std::uint32_t word = in[i] | look;
+    std::memcpy(out + i * sizeof(Cell), &word, sizeof word);
   }
+}
+// Every line of a long chart scrolls a row off: the new bottom row is blanked in
+// wide stores of the blank cell, not by a string copy.
+void blank(Screen::Row& row) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  static_assert(sizeof(Screen::Row) % 16 == 0);
+  std::uint32_t cell = 0;
+  const Cell blankCell{};
+  std::memcpy(&cell, &blankCell, sizeof cell);
+  const __m128i cells = _mm_set1_epi32(static_cast<int>(cell));
+  auto* out = reinterpret_cast<__m128i*>(row.data());
+  for (; i < sizeof(Screen::Row) / 16; ++i) _mm_storeu_si128(out + i, cells);
+  i = row.size();
+#endif
+  std::fill(row.begin() + static_cast<std::ptrdiff_t>(i), row.end(), Cell{});
 }
 }  // namespace
 
@@ -121,7 +146,7 @@ void Screen::backspace(int leftmostColumn) {
   } else {
     --column_;
   }
-  rowAt(row_)[column_ - 1] = Cell{' ', colour_, Colour::Black};
+  rowAt(row_)[column_ - 1] = Cell{' ', colour_, Colour::Black, 0};
   changed();
 }
 
@@ -149,7 +174,7 @@ void Screen::newLine() {
     return;
   }
   if (scrollListener_) scrollListener_(rowAt(1));
-  rows_[top_] = blankRow();
+  blank(rows_[top_]);
   top_ = (top_ + 1) % kRows;
   ++scrolled_;
 }

@@ -14,6 +14,9 @@ struct Cell {
   std::uint8_t ch = ' ';  // code page 437 byte
   Colour fg = Colour::Normal;
   Colour bg = Colour::Black;
+  // Four bytes a cell: rows are filled and read a word a cell, which the
+  // compiler does many at a time.
+  std::uint8_t unused = 0;
   bool operator==(const Cell&) const = default;
 };
 

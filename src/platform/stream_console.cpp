@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -25,10 +28,11 @@ bool isPrintableAscii(std::uint8_t ch) {
   return ch >= 0x20 && ch < 0x7F;
 }
 
-// Eight cells as a blank row holds them, as three words.
+// Eight cells as a blank row holds them, as words.
 struct BlankCells {
   static constexpr std::size_t kCells = 8;
-  std::uint64_t words[3];
+  static constexpr std::size_t kWords = sizeof(Cell) * kCells / 8;
+  std::uint64_t words[kWords];
 };
 static_assert(sizeof(Cell) * BlankCells::kCells == sizeof(BlankCells::words));
 
@@ -40,10 +44,11 @@ BlankCells blankCells() {
 }
 
 bool areBlankCells(const Cell* cells, const BlankCells& blank) {
-  std::uint64_t words[3];
+  std::uint64_t words[BlankCells::kWords];
   std::memcpy(words, cells, sizeof words);
-  return ((words[0] ^ blank.words[0]) | (words[1] ^ blank.words[1]) |
-          (words[2] ^ blank.words[2])) == 0;
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < BlankCells::kWords; ++i) differ |= words[i] ^ blank.words[i];
+  return differ == 0;
 }
 
 // Where the row's text ends: most of a chart row is the blank cells of a fresh
@@ -58,13 +63,45 @@ std::size_t textEnd(const Screen::Row& row) {
   return end;
 }
 
+#if defined(__SSE2__)
+// The characters of sixteen cells into out, when all are printable ASCII.
+bool asciiOfSixteen(const Cell* cells, char* out) {
+  static_assert(sizeof(Cell) == 4);
+  const auto* words = reinterpret_cast<const __m128i*>(cells);
+  const __m128i characterMask = _mm_set1_epi32(0xFF);
+  const auto characters = [&](int k) {
+    return _mm_and_si128(_mm_loadu_si128(words + k), characterMask);
+  };
+  const __m128i chars = _mm_packus_epi16(_mm_packs_epi32(characters(0), characters(1)),
+                                         _mm_packs_epi32(characters(2), characters(3)));
+  // Signed, the bytes from 128 up are below the blank too.
+  const __m128i control = _mm_or_si128(_mm_cmplt_epi8(chars, _mm_set1_epi8(' ')),
+                                       _mm_cmpeq_epi8(chars, _mm_set1_epi8(0x7F)));
+  if (_mm_movemask_epi8(control) != 0) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
+  return true;
+}
+#endif
+
 // Appends a row as text: its glyphs in UTF-8 with the blanks on the right left
 // out. Every row of a long chart passes here as it scrolls off.
 void appendPlainText(std::string& text, const Screen::Row& row) {
   const std::size_t end = textEnd(row);
   char bytes[Screen::kColumns * sizeof(Utf8Glyph::bytes)];
   char* out = bytes;
-  for (std::size_t i = 0; i < end; ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen cells at a time while their characters are printable ASCII, which
+  // UTF-8 keeps as they are; then the last sixteen, overlapping those done.
+  for (; i + 16 <= end && asciiOfSixteen(&row[i], out); i += 16) out += 16;
+  const bool allDoneAreAscii = static_cast<std::size_t>(out - bytes) == i;
+  if (i < end && i + 16 > end && end >= 16 && allDoneAreAscii &&
+      asciiOfSixteen(&row[end - 16], bytes + end - 16)) {
+    out = bytes + end;
+    i = end;
+  }
+#endif
+  for (; i < end; ++i) {
     const std::uint8_t ch = row[i].ch;
     if (isPrintableAscii(ch)) {
       *out++ = static_cast<char>(ch);

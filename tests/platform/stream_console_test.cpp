@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "support/temp_folder.h"
 
@@ -216,6 +217,42 @@ TEST_F(StreamConsoleTest, RowsThatScrollOffAreWrittenOnceAsTheyLeave) {
   for (int i = 4; i <= 30; ++i) expected += lineNumbered(i) + "\n";
   expected += std::string(StreamConsole::kSeparator) + "\n";
   EXPECT_EQ(output(), expected);
+}
+
+// Rows of every length up to a whole row, with a glyph that is not plain ASCII
+// (a control code, DEL, a letter above 127, byte 0) at each place and a coloured
+// blank on the right: each leaves as the UTF-8 of its cells, trimmed.
+TEST_F(StreamConsoleTest, EveryRowLeavesAsTheTextOfItsCells) {
+  StreamConsole& console = consoleReading("");
+  Screen& screen = console.screen();
+  std::string expected;
+  const auto leave = [&](const std::string& text) {
+    std::string trimmed = cp437ToUtf8(text);
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    screen.locate(Screen::kRows, 1);
+    screen.write(text);
+    screen.writeIn(" ", Colour::Highlight);
+    screen.locate(Screen::kRows, 1);
+    // Twenty-five rows scroll off: the 24 blank rows above, then this one.
+    for (int i = 0; i < Screen::kRows; ++i) screen.endLine();
+    expected += std::string(Screen::kRows - 1, '\n') + trimmed + "\n";
+  };
+  const std::string letters = "The quick brown fox jumps over the lazy dog again and again";
+  for (std::size_t length = 1; length < Screen::kColumns - 1; length += 3) {
+    const std::string text = (letters + letters).substr(0, length);
+    leave(text);
+    for (const char odd : {'\x01', '\x7f', '\x81', '\0'}) {
+      for (std::size_t at = 0; at < length; at += 5) {
+        std::string withOdd = text;
+        withOdd[at] = odd;
+        leave(withOdd);
+      }
+    }
+  }
+  closeConsole();  // the rest of the transcript is written out
+  const std::string written = output();
+  ASSERT_GT(written.size(), expected.size());
+  EXPECT_EQ(written.substr(0, expected.size()), expected);
 }
 
 }  // namespace
