@@ -23,11 +23,12 @@ bool isControl(char32_t c) {
 
 // The byte of a character code page 437 shows as itself; 0 when there is none.
 // The control glyphs of code page 437 do not count: a database byte below 32
-// would be a control code in every chart file.
+// would be a control code in every chart file. A capital the code page lacks
+// (Ó, Á) is no match for its small letter: Óscar would be stored as óscar.
 std::uint8_t printableCp437(char32_t c) {
   if (c < 0x80) return isControl(c) ? 0 : static_cast<std::uint8_t>(c);
   const std::uint8_t byte = unicodeToCp437(c);
-  return byte >= 0x80 ? byte : 0;
+  return byte >= 0x80 && cp437ToUnicode(byte) == c ? byte : 0;
 }
 
 class Cp437Mapper {

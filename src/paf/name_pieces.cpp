@@ -79,6 +79,15 @@ char raisedAccented(char c) {
   return capital >= 128 ? static_cast<char>(capital) : c;
 }
 
+// The code page 437 lower-case accented letters whose capital the code page lacks:
+// that capital without its accent (á A, ó O, ÿ Y).
+char unaccentedCapital(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code < 128 || code - 128u >= std::size(kShownCapitals)) return c;
+  const unsigned char capital = kShownCapitals[code - 128u];
+  return capital != 0 && capital < 128 ? static_cast<char>(capital) : c;
+}
+
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -147,9 +156,14 @@ std::vector<std::string> typedNameKeys(std::string_view typed) {
   for (char& c : lowered) c = lowerAccented(c);
   std::string nameForm = lowered;
   if (!nameForm.empty()) nameForm[0] = raisedAccented(nameForm[0]);
+  // A capital code page 437 lacks (Ó, typed as ó) stands unaccented in front of a
+  // stored name: Óscar is held as Oscar.
+  std::string unaccentedFront = lowered;
+  if (!unaccentedFront.empty()) unaccentedFront[0] = unaccentedCapital(unaccentedFront[0]);
   std::vector<std::string> keys;
   for (const std::string_view spelling :
-       {trimmed, std::string_view(lowered), std::string_view(nameForm)}) {
+       {trimmed, std::string_view(lowered), std::string_view(nameForm),
+        std::string_view(unaccentedFront)}) {
     std::string key = upperCased(spelling);
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
   }

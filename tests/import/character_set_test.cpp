@@ -265,6 +265,10 @@ TEST(CharacterSet, TextBecomesCodePage437) {
        "b",
        "ab", 0, 0},                            // a zero-width joiner
       {"\xC3\x9F\xC2\xB0", "\xE1\xF8", 0, 0},  // ß°
+      // Capitals code page 437 lacks lose their accent, not their case.
+      {"\xC3\x93scar \xC3\x81lvarez", "Oscar Alvarez", 2, 0},              // Óscar Álvarez
+      {"\xC3\x8Dsafold \xC5\xB8", "Isafold Y", 2, 0},                      // Ísafold Ÿ
+      {"\xC3\x89mile \xC3\x84sa \xC3\x91", "\x90mile \x8Esa \xA5", 0, 0},  // É Ä Ñ it has
   };
   for (const auto& c : cases) {
     Losses losses;

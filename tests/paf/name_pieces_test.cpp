@@ -216,6 +216,11 @@ TEST(TypedNameKeys, HoldTheKeyOfTheStoredPieceItNames) {
       {"\u00E9mile", "\u00C9mile"},
       {"\u00C5sa", "\u00C5sa"},
       {"\u00D6DEG\u00C5RD", "\u00D6deg\u00E5rd"},
+      // Capitals code page 437 lacks are stored without their accent.
+      {"\u00D3scar", "Oscar"},
+      {"\u00C1LVAREZ", "Alvarez"},
+      {"\u00E1lvarez", "Alvarez"},
+      {"\u00C1lvarez", "\u00E1lvarez"},
   };
   for (const auto& [typed, storedText] : cases) {
     const std::string storedKey = upperCased(trailingTrim(pieceBytes(storedText)));
@@ -236,6 +241,8 @@ TEST(TypedNameKeys, BeginWithTheTypedSpellingFoldedAsTheNameTreeIsOrdered) {
       {"M\x9Aller", {"M\x7ALLER", "M\x61LLER"}},
       // e-acute: as typed, then raised to E-acute at the front.
       {"\x82mile", {"\x62MILE", "\x70MILE"}},
+      // o-acute: as typed, then with the O its missing capital is stored as.
+      {"\xA2scar", {"\x82SCAR", "OSCAR"}},
   };
   for (const auto& [typed, keys] : cases) {
     EXPECT_EQ(typedNameKeys(typed), keys) << typed;

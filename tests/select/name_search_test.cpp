@@ -146,6 +146,7 @@ void addAccentedNames(testing::PafBuilder& paf) {
            {"Mar\u00EDn", "Jos\u00E9"},
            {"Smith", "John"},
            {"\u00D6deg\u00E5rd", "\u00C9mile"},
+           {"Alvarez", "Oscar"},  // Álvarez and Óscar, as kelbra-import stores them
        }) {
     paf.person(personOf(utf8ToCp437(surname), utf8ToCp437(first)));
   }
@@ -172,6 +173,10 @@ TEST(NameSearchTyped, AccentsTheirCaseAndTrailingBlanksFindTheStoredName) {
       {"\u00D6deg\u00E5rd", "\u00C9mile", 6, "{\u00D6DEG\u00C5RD, \u00C9mile }"},
       {"\u00D6DEG\u00C5RD", "\u00C9MILE", 6, "{\u00D6DEG\u00C5RD, \u00C9mile }"},
       {"\u00F6deg\u00E5rd", "\u00E9mile", 6, "{\u00D6DEG\u00C5RD, \u00C9mile }"},
+      // A capital code page 437 lacks finds the name stored without its accent.
+      {"\u00C1lvarez", "\u00D3scar", 7, "{ALVAREZ, Oscar }"},
+      {"\u00C1LVAREZ", "\u00D3SCAR", 7, "{ALVAREZ, Oscar }"},
+      {"alvarez", "oscar", 7, "{ALVAREZ, Oscar }"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.surname);
