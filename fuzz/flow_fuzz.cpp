@@ -86,7 +86,9 @@ void runProgramOn(int input) {
   static const int output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   DiscardingPrinter printer;
   kelbra::StreamConsole console(input, output);
-  kelbra::ProgramParts parts(console, printer);
+  // A fixed year, so that an input shows the same dates on every machine and day.
+  constexpr int kYear = 2026;
+  kelbra::ProgramParts parts(console, printer, kYear);
   try {
     kelbra::runProgram(parts);
   } catch (const kelbra::EndOfInput&) {

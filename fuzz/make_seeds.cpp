@@ -110,8 +110,9 @@ void writeSeeds(const std::vector<Database>& databases, const fs::path& out) {
       writeSeed(out / "name_tree", db.name + "_" + key, joinInput({bytesOf(key), db.names}));
     }
     for (std::size_t at = 0; at + 92 <= db.individuals.size() && at < 92 * 12; at += 92) {
-      const Bytes birth(db.individuals.begin() + static_cast<long>(at) + 11,
-                        db.individuals.begin() + static_cast<long>(at) + 15);
+      Bytes birth(db.individuals.begin() + static_cast<long>(at) + 11,
+                  db.individuals.begin() + static_cast<long>(at) + 15);
+      birth.push_back(126);  // the last year shown: 2026
       writeSeed(out / "packed_date", db.name + "_" + std::to_string(at / 92), birth);
     }
     for (std::size_t at = 21; at + 21 <= db.names.size() && at < 21 * 12; at += 21) {

@@ -16,6 +16,8 @@ using namespace kelbra;
 
 namespace {
 
+constexpr int kLastYearShown = 2026;
+
 void readPerson(const PafFile& individuals, const PafFile& names, double rin) {
   const IndividualRecord person = readIndividual(individuals, rin + 1);
   const std::string_view surname = fetchPiece(names, person.surname());
@@ -27,8 +29,8 @@ void readPerson(const PafFile& individuals, const PafFile& names, double rin) {
     fetchPiece(names, person.birthPlace(level));
     fetchPiece(names, person.deathPlace(level));
   }
-  formatPafDate(person.birthDate());
-  formatPafDate(person.deathDate());
+  formatPafDate(person.birthDate(), kLastYearShown);
+  formatPafDate(person.deathDate(), kLastYearShown);
   readName(names, person.surnameRecord());
   readName(names, person.firstGivenNameRecord());
 }
@@ -41,7 +43,7 @@ void readFamily(const PafFile& individuals, const PafFile& marriages, const PafF
     const MarriageRecord marriage = readMarriage(marriages, person.parentsMarriage() + 1.0);
     readPerson(individuals, names, marriage.husbandRin());
     readPerson(individuals, names, marriage.wifeRin());
-    formatPafDate(marriage.date());
+    formatPafDate(marriage.date(), kLastYearShown);
     for (int level = 1; level <= 3; ++level) fetchPiece(names, marriage.place(level));
   } catch (const Failure& failure) {
     if (failure.code != kBadRecordNumber) std::abort();
