@@ -1,12 +1,11 @@
 #include "import/gedcom_charset.h"
 
 #include <unicode/ucnv.h>
-#include <unicode/ustring.h>
+#include <unicode/ucnv_cb.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -100,36 +99,6 @@ std::string fromUtf8(std::string_view bytes, long& invalidBytes) {
   return text;
 }
 
-std::string fromUtf16(std::string_view bytes, bool littleEndian, long& invalidBytes) {
-  std::string text;
-  text.reserve(bytes.size() / 2);
-  auto unitAt = [&](std::size_t i) -> char32_t {
-    const auto a = static_cast<unsigned char>(bytes[i]);
-    const auto b = static_cast<unsigned char>(bytes[i + 1]);
-    return littleEndian ? (b << 8 | a) : (a << 8 | b);
-  };
-  std::size_t i = 0;
-  for (; i + 1 < bytes.size(); i += 2) {
-    const char32_t unit = unitAt(i);
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-      const char32_t low = unitAt(i + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    if (unit >= 0xD800 && unit <= 0xDFFF) {
-      invalidBytes += 2;
-      text += '?';
-      continue;
-    }
-    appendUtf8(text, unit);
-  }
-  if (i < bytes.size()) ++invalidBytes;
-  return text;
-}
-
 std::string fromWindows1252(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
@@ -147,25 +116,54 @@ std::string fromCp437(std::string_view bytes) {
   return text;
 }
 
-// Any other character set ICU knows by the header's name for it.
-std::optional<std::string> fromIcuCharset(std::string_view bytes, const std::string& name) {
-  // ICU counts in 32 bits; two units a byte must fit.
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX / 2 - 16)) return std::nullopt;
+// What a character set does not allow becomes "?", counted.
+void countAndMarkInvalid(const void* context, UConverterToUnicodeArgs* args, const char*,
+                         int32_t length, UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason > UCNV_IRREGULAR) return;
+  *static_cast<long*>(const_cast<void*>(context)) += length;
+  *status = U_ZERO_ERROR;
+  const UChar mark = u'?';
+  ucnv_cbToUWriteUChars(args, &mark, 1, 0, status);
+}
+
+struct Converter {
+  explicit Converter(const char* name) : handle(ucnv_open(name, &status)) {}
+  ~Converter() {
+    if (handle != nullptr) ucnv_close(handle);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
   UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(name.c_str(), &status);
+  UConverter* handle;
+};
+
+// The bytes in a character set ICU knows by name (UTF-16 among them) as UTF-8;
+// nothing when ICU does not know the name.
+std::optional<std::string> fromIcuCharset(std::string_view bytes, const std::string& name,
+                                          long& invalidBytes) {
+  Converter source(name.c_str());
+  Converter utf8("UTF-8");
+  if (U_FAILURE(source.status) || U_FAILURE(utf8.status)) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_setToUCallBack(source.handle, countAndMarkInvalid, &invalidBytes, nullptr, nullptr, &status);
+  std::string text(bytes.size() + bytes.size() / 2 + 16, '\0');
+  std::array<UChar, 4096> pivot{};
+  UChar* pivotSource = pivot.data();
+  UChar* pivotTarget = pivot.data();
+  const char* from = bytes.data();
+  std::size_t written = 0;
+  for (bool first = true;; first = false) {
+    char* target = text.data() + written;
+    status = U_ZERO_ERROR;
+    ucnv_convertEx(utf8.handle, source.handle, &target, text.data() + text.size(), &from,
+                   bytes.data() + bytes.size(), pivot.data(), &pivotSource, &pivotTarget,
+                   pivot.data() + pivot.size(), first, true, &status);
+    written = static_cast<std::size_t>(target - text.data());
+    if (status != U_BUFFER_OVERFLOW_ERROR) break;
+    text.resize(text.size() * 2);
+  }
   if (U_FAILURE(status)) return std::nullopt;
-  std::vector<UChar> units(bytes.size() * 2 + 16);
-  const int32_t unitCount =
-      ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()), bytes.data(),
-                    static_cast<int32_t>(bytes.size()), &status);
-  ucnv_close(converter);
-  if (U_FAILURE(status)) return std::nullopt;
-  std::string text(static_cast<std::size_t>(unitCount) * 3 + 4, '\0');
-  int32_t length = 0;
-  u_strToUTF8(text.data(), static_cast<int32_t>(text.size()), &length, units.data(), unitCount,
-              &status);
-  if (U_FAILURE(status)) return std::nullopt;
-  text.resize(static_cast<std::size_t>(length));
+  text.resize(written);
   return text;
 }
 
@@ -218,8 +216,9 @@ DecodedText decodeAs(Charset charset, std::string_view bytes) {
       break;
     case Charset::Utf16Le:
     case Charset::Utf16Be:
-      decoded.utf8 = fromUtf16(bytes, charset == Charset::Utf16Le, decoded.invalidBytes);
       decoded.charset = charset == Charset::Utf16Le ? "UTF-16LE" : "UTF-16BE";
+      decoded.utf8 =
+          fromIcuCharset(bytes, decoded.charset, decoded.invalidBytes).value_or(std::string());
       break;
     case Charset::Ansel:
       decoded.utf8 = anselToUtf8(bytes, decoded.invalidBytes);
@@ -329,8 +328,9 @@ DecodedText decodeGedcom(std::string_view bytes) {
     }
     return decodeAs(*known, bytes);
   }
-  if (auto text = fromIcuCharset(bytes, declared)) {
-    return DecodedText{std::move(*text), declared, 0};
+  long invalidBytes = 0;
+  if (auto text = fromIcuCharset(bytes, declared, invalidBytes)) {
+    return DecodedText{std::move(*text), declared, invalidBytes};
   }
   DecodedText decoded = decodeByContent(bytes);
   decoded.charset += " (the header's CHAR " + declared + " is not known)";

@@ -198,6 +198,13 @@ TEST(CharacterSet, BytesTheCharacterSetDoesNotAllowAreCounted) {
   EXPECT_EQ(invalid, 1);
   const DecodedText odd = decodeGedcom(utf16Of(withHeader("UNICODE", ""), true, true) + "x");
   EXPECT_EQ(odd.invalidBytes, 1);
+  // A lone surrogate; then a pair, a character beyond the basic plane, which is valid.
+  const DecodedText surrogates = decodeGedcom(std::string("\xFF\xFE"
+                                                          "0\0 \0\x00\xD8x\0",
+                                                          10) +
+                                              std::string("\x3D\xD8\x00\xDE", 4));
+  EXPECT_EQ(surrogates.invalidBytes, 2);
+  EXPECT_EQ(surrogates.utf8, "0 ?x\xF0\x9F\x98\x80");
 }
 
 TEST(CharacterSet, AnselMarksComeBeforeTheirLetterAndAreComposed) {
