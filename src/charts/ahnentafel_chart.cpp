@@ -1,5 +1,6 @@
 #include "charts/ahnentafel_chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -138,18 +139,38 @@ bool reachGenerationOf(Session& session, ChartOutput& output, Walk& walk, double
   return true;
 }
 
+enum class Step { GoOn, Stop };
+
+Step printRecord(Session& session, Database& database, ChartOutput& output, Walk& walk,
+                 const IndexEntry& entry) {
+  if (!reachGenerationOf(session, output, walk, entry.number)) return Step::Stop;
+  // A number that is not a number at all (NaN) stands under no generation.
+  if (!(entry.number < walk.nextGenerationStart)) return Step::GoOn;
+  session.at(20300);
+  printAhnentafelEntry(session, database, output, entry, walk.page);
+  return Step::GoOn;
+}
+
+// The records in order, those of each block read from the file taken where they
+// lie: the chart of a collapsed pedigree has millions.
 void walkIndex(Session& session, Database& database, ChartOutput& output, Walk& walk) {
   session.at(kWalkStep);
   IndexFile& index = database.index();
   const std::uint64_t recordCount = index.recordCount();
-  for (std::uint64_t r = 1; r <= recordCount; ++r) {
+  for (std::uint64_t r = 1; r <= recordCount;) {
     session.at(kWalkStep);
-    const IndexEntry entry = readIndexEntry(index, static_cast<double>(r));
-    if (!reachGenerationOf(session, output, walk, entry.number)) return;
-    // A number that is not a number at all (NaN) stands under no generation.
-    if (!(entry.number < walk.nextGenerationStart)) continue;
-    session.at(20300);
-    printAhnentafelEntry(session, database, output, entry, walk.page);
+    const IndexFile::Block block = index.blockHolding(r);
+    if (block.bytes.empty()) {
+      const IndexEntry entry = readIndexEntry(index, static_cast<double>(r++));
+      if (printRecord(session, database, output, walk, entry) == Step::Stop) return;
+      continue;
+    }
+    const std::uint64_t blockEnd = block.first + block.bytes.size() / IndexFile::kRecordLength;
+    for (const std::uint64_t end = std::min(blockEnd, recordCount + 1); r < end; ++r) {
+      session.at(kWalkStep);
+      const IndexEntry entry = decodeIndexEntryAt(block.bytes, r - block.first);
+      if (printRecord(session, database, output, walk, entry) == Step::Stop) return;
+    }
   }
 }
 

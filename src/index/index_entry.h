@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "platform/record_file.h"
 
@@ -32,6 +33,16 @@ inline IndexEntry decodeIndexEntry(const IndexFile::Record& record) {
   float rin = 0;
   std::memcpy(&number, record.data(), 8);
   std::memcpy(&rin, record.data() + 8, 4);
+  return {number, rin};
+}
+
+// Record k (from 0) of a block of index records.
+inline IndexEntry decodeIndexEntryAt(std::span<const std::uint8_t> records, std::uint64_t k) {
+  const std::uint8_t* record = records.data() + k * IndexFile::kRecordLength;
+  double number = 0;
+  float rin = 0;
+  std::memcpy(&number, record, 8);
+  std::memcpy(&rin, record + 8, 4);
   return {number, rin};
 }
 
