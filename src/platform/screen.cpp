@@ -47,21 +47,21 @@ void fillCells(Cell* cells, std::string_view bytes, Colour colour) {
     std::memcpy(out + i * sizeof(Cell), &word, sizeof word);
   }
 }
-// Every line of a long chart scrolls a row off: the new bottom row is blanked in
-// wide stores of the blank cell, not by a string copy.
-void blank(Screen::Row& row) {
+// Every line of a long chart scrolls a row off: of the new bottom row only the
+// cells written since it was last blank are blanked, four at a time where the
+// processor has vector stores.
+void blank(Screen::Row& row, std::size_t width) {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  static_assert(sizeof(Screen::Row) % 16 == 0);
+  static_assert(sizeof(Screen::Row) % 16 == 0 && sizeof(Cell) == 4);
   std::uint32_t cell = 0;
   const Cell blankCell{};
   std::memcpy(&cell, &blankCell, sizeof cell);
   const __m128i cells = _mm_set1_epi32(static_cast<int>(cell));
   auto* out = reinterpret_cast<__m128i*>(row.data());
-  for (; i < sizeof(Screen::Row) / 16; ++i) _mm_storeu_si128(out + i, cells);
-  i = row.size();
+  for (; i < width; i += 4) _mm_storeu_si128(out + i / 4, cells);
 #endif
-  std::fill(row.begin() + static_cast<std::ptrdiff_t>(i), row.end(), Cell{});
+  if (i < width) std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(i), width - i, Cell{});
 }
 }  // namespace
 
@@ -71,6 +71,7 @@ Screen::Screen() {
 
 void Screen::clear() {
   rows_.fill(blankRow());
+  widths_.fill(0);
   top_ = 0;
   row_ = 1;
   column_ = 1;
@@ -100,6 +101,7 @@ void Screen::write(std::string_view bytes) {
     const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
     const std::size_t count = std::min(room, bytes.size());
     fillCells(cells, bytes.substr(0, count), colour_);
+    noteWritten(row_, column_ - 1 + static_cast<int>(count));
     bytes.remove_prefix(count);
     wrapped_ = false;
     if (count < room) {
@@ -147,6 +149,7 @@ void Screen::backspace(int leftmostColumn) {
     --column_;
   }
   rowAt(row_)[column_ - 1] = Cell{' ', colour_, Colour::Black, 0};
+  noteWritten(row_, column_);
   changed();
 }
 
@@ -163,6 +166,15 @@ void Screen::changed() {
   if (activityListener_ && version_ % kActivityStride == 0) activityListener_();
 }
 
+int Screen::rowWidth(int row) const {
+  return widths_[(top_ + std::clamp(row, 1, kRows) - 1) % kRows];
+}
+
+void Screen::noteWritten(int row, int lastColumn) {
+  std::uint8_t& width = widths_[(top_ + row - 1) % kRows];
+  width = static_cast<std::uint8_t>(std::max<int>(width, lastColumn));
+}
+
 Screen::Row& Screen::rowAt(int row) {
   return rows_[(top_ + row - 1) % kRows];
 }
@@ -174,7 +186,8 @@ void Screen::newLine() {
     return;
   }
   if (scrollListener_) scrollListener_(rowAt(1));
-  blank(rows_[top_]);
+  blank(rows_[top_], widths_[top_]);
+  widths_[top_] = 0;
   top_ = (top_ + 1) % kRows;
   ++scrolled_;
 }

@@ -53,6 +53,9 @@ class Screen {
   int column() const { return column_; }
   const Cell& cell(int row, int column) const;
   const Row& rowCells(int row) const;
+  // The columns of a row that may hold other than blank cells: beyond them every
+  // cell is Cell{}.
+  int rowWidth(int row) const;
   // Counts every change, so a backend can tell whether a repaint is due.
   std::uint64_t version() const { return version_; }
   std::uint64_t scrolledRows() const { return scrolled_; }
@@ -67,11 +70,13 @@ class Screen {
 
  private:
   Row& rowAt(int row);
+  void noteWritten(int row, int lastColumn);
   void newLine();
   void changed();
 
   std::array<Row, kRows> rows_{};
-  int top_ = 0;  // rows_ is a ring: screen row 1 is rows_[top_]
+  int top_ = 0;                               // rows_ is a ring: screen row 1 is rows_[top_]
+  std::array<std::uint8_t, kRows> widths_{};  // of each row of the ring, as rowWidth
   int row_ = 1;
   int column_ = 1;
   bool wrapped_ = false;  // the last text ended in column 80

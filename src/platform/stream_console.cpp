@@ -53,9 +53,9 @@ bool areBlankCells(const Cell* cells, const BlankCells& blank) {
 
 // Where the row's text ends: most of a chart row is the blank cells of a fresh
 // row, passed over eight at a time.
-std::size_t textEnd(const Screen::Row& row) {
+std::size_t textEnd(const Screen::Row& row, std::size_t width) {
   static const BlankCells blank = blankCells();
-  std::size_t end = row.size();
+  std::size_t end = width;
   while (end >= BlankCells::kCells && areBlankCells(&row[end - BlankCells::kCells], blank)) {
     end -= BlankCells::kCells;
   }
@@ -85,8 +85,8 @@ bool asciiOfSixteen(const Cell* cells, char* out) {
 
 // Appends a row as text: its glyphs in UTF-8 with the blanks on the right left
 // out. Every row of a long chart passes here as it scrolls off.
-void appendPlainText(std::string& text, const Screen::Row& row) {
-  const std::size_t end = textEnd(row);
+void appendPlainText(std::string& text, const Screen::Row& row, std::size_t width) {
+  const std::size_t end = textEnd(row, width);
   char bytes[Screen::kColumns * sizeof(Utf8Glyph::bytes)];
   char* out = bytes;
   std::size_t i = 0;
@@ -114,9 +114,9 @@ void appendPlainText(std::string& text, const Screen::Row& row) {
   text.append(bytes, out);
 }
 
-std::string plainText(const Screen::Row& row) {
+std::string plainText(const Screen::Row& row, std::size_t width) {
   std::string text;
-  appendPlainText(text, row);
+  appendPlainText(text, row, width);
   return text;
 }
 
@@ -164,12 +164,12 @@ void StreamConsole::Transcript::append(std::string_view text) {
   if (buffer_.size() >= kFlushAt) flush();
 }
 
-void StreamConsole::Transcript::rowLeft(const Screen::Row& row) {
+void StreamConsole::Transcript::rowLeft(const Screen::Row& row, std::size_t width) {
   scrolledSinceShown_ = true;
   if (shownLeft_ < shown_.size()) {
     // A row written with the last screen is not written again as it leaves.
     rowText_.clear();
-    appendPlainText(rowText_, row);
+    appendPlainText(rowText_, row, width);
     if (shown_[shownLeft_] == rowText_) {
       ++shownLeft_;
       return;
@@ -180,14 +180,16 @@ void StreamConsole::Transcript::rowLeft(const Screen::Row& row) {
     return;
   }
   if (broken_) return;
-  appendPlainText(buffer_, row);
+  appendPlainText(buffer_, row, width);
   buffer_ += '\n';
   if (buffer_.size() >= kFlushAt) flush();
 }
 
 void StreamConsole::Transcript::showScreen(const Screen& screen) {
   std::vector<std::string> rows;
-  for (int row = 1; row <= Screen::kRows; ++row) rows.push_back(plainText(screen.rowCells(row)));
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    rows.push_back(plainText(screen.rowCells(row), static_cast<std::size_t>(screen.rowWidth(row))));
+  }
   if (rows == shown_ && !scrolledSinceShown_) return;
   std::size_t used = rows.size();
   while (used > 0 && rows[used - 1].empty()) --used;
@@ -223,7 +225,10 @@ void StreamConsole::Transcript::flush() {
 }
 
 StreamConsole::StreamConsole(int inputFd, int outputFd) : input_(inputFd), transcript_(outputFd) {
-  screen_.onScrollOff([this](const Screen::Row& row) { transcript_.rowLeft(row); });
+  // The row leaving is still row 1 while it is handed on.
+  screen_.onScrollOff([this](const Screen::Row& row) {
+    transcript_.rowLeft(row, static_cast<std::size_t>(screen_.rowWidth(1)));
+  });
 }
 
 StreamConsole::~StreamConsole() {

@@ -63,7 +63,8 @@ class StreamConsole : public Console {
   class Transcript {
    public:
     explicit Transcript(int fd) : fd_(fd) {}
-    void rowLeft(const Screen::Row& row);
+    // width: the row's cells beyond which all are blank (Screen::rowWidth).
+    void rowLeft(const Screen::Row& row, std::size_t width);
     void showScreen(const Screen& screen);
     // The next showScreen writes the screen whole, changed or not.
     void forgetShown();

@@ -90,5 +90,42 @@ TEST(Screen, TellsItsActivityListenerOnceEveryStrideOfChanges) {
   EXPECT_NEAR(calls, static_cast<double>(changes / Screen::kActivityStride), 1);
 }
 
+// Only the cells a row has been written in are blanked when it scrolls round again
+// and read as its text: every cell beyond a row's width must be blank, and a row
+// new at the bottom blank throughout, whatever wrote, erased, wrapped or scrolled.
+TEST(Screen, EveryCellBeyondARowsWidthIsBlank) {
+  Screen screen;
+  const auto expectBlankBeyondWidths = [&](const std::string& step) {
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      for (int column = screen.rowWidth(row) + 1; column <= Screen::kColumns; ++column) {
+        ASSERT_EQ(screen.cell(row, column), Cell{})
+            << step << ": row " << row << " column " << column;
+      }
+    }
+  };
+  const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int round = 0; round < 60; ++round) {
+    const auto length = static_cast<std::size_t>(round * 7 % 97);
+    screen.locate(1 + round * 5 % Screen::kRows, 1 + round * 11 % Screen::kColumns);
+    screen.writeIn((text + text).substr(0, length), round % 2 ? Colour::Highlight : Colour::Normal);
+    expectBlankBeyondWidths("write of " + std::to_string(length));
+    screen.setColour(Colour::Highlight);
+    for (int i = 0; i < round % 4; ++i) screen.backspace(0);
+    screen.setColour(Colour::Normal);
+    expectBlankBeyondWidths("backspace");
+    for (int i = 0; i < round % 30; ++i) screen.endLine();
+    expectBlankBeyondWidths("scroll");
+    if (screen.row() == Screen::kRows && screen.column() == 1) {
+      for (int column = 1; column <= Screen::kColumns; ++column) {
+        ASSERT_EQ(screen.cell(Screen::kRows, column), Cell{}) << "new bottom row, round " << round;
+      }
+    }
+    if (round % 17 == 16) {
+      screen.clear();
+      expectBlankBeyondWidths("clear");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelbra
