@@ -102,10 +102,13 @@ TEST(EndOfInput, AtEveryPromptAndKeyWaitEndsTheProgramWithStatus1AndWholeFiles) 
       keeping("AHNENTAF.TXT", std::string(kCredit), at("<A>nother run or <Q>uit ?", "EAD")),
       at("Do you want to <K>eep or <E>rase your Index file ?", "EANQ"),
       // The selection form shows its three fields at once; the input ends at the
-      // RIN, the surname and the first name in turn.
+      // RIN, the surname and the first name in turn. A line end right after a key
+      // belongs to the key.
       at("First NAME                  :", "ED"),
-      at("First NAME                  :", "ED\n"),
-      at("First NAME                  :", "ED\nmiller\n"),
+      at("First NAME                  :", "ED\n\n"),
+      at("First NAME                  :", "ED\n\nmiller\n"),
+      at("Press <S>earch again or <Q>uit.", "ED\n\nnobody\nx\n"),
+      at("<C>ontinue or <Q>uit ?", "ED\n\nmiller\n\nN"),
       at("Is this the individual you want [Y/N] ?", "ED7\n"),
       at("RIN must be between 1 and  8", "ED99\n"),
       at("<R>e-enter or <Q>uit ?", "ED1\nY7\nY"),
