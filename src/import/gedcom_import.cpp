@@ -153,14 +153,14 @@ class Importer {
     if (parts.prefixLeftOut) losses_.add(Loss::NamePrefixes);
     std::string wanted;
     bool respelled = false;
-    fields.surname = pieceNumber(parts.surname, PieceUse::Searched, &respelled, &wanted);
+    fields.surname = pieceNumber(parts.surname, PieceUse::Surname, &respelled, &wanted);
     // The charts show surnames in capitals: only a change they show counts.
     if (respelled &&
         chartSurname(pieceFromText(wanted)) !=
             chartSurname(pieceFromText(result_.database.names.piece(fields.surname)))) {
       losses_.add(Loss::RespelledNames);
     }
-    fields.given1 = pieceNumber(parts.given1, PieceUse::Searched, &respelled);
+    fields.given1 = pieceNumber(parts.given1, PieceUse::GivenName, &respelled);
     if (respelled) losses_.add(Loss::RespelledNames);
     fields.given2 = pieceNumber(parts.given2, PieceUse::Shown);
   }

@@ -42,23 +42,43 @@ int NamePieceTable::add(std::string_view text) {
   const auto found = byText_.find(std::string(text));
   if (found != byText_.end()) return found->second;
   pieces_.emplace_back(text);
+  spellingShown_.push_back(false);
   const int number = highestNumber();
   byText_.emplace(std::string(text), number);
   return number;
 }
 
+bool NamePieceTable::takesTheSpellingOf(int number, std::string_view givenName) const {
+  return !spellingShown_[number - kFirstNumber] &&
+         chartSurname(pieceFromText(piece(number))) == chartSurname(pieceFromText(givenName));
+}
+
+void NamePieceTable::respell(int number, std::string_view text) {
+  const auto old = byText_.find(piece(number));
+  if (old != byText_.end() && old->second == number) byText_.erase(old);
+  byText_.emplace(std::string(text), number);
+  pieces_[number - kFirstNumber] = text;
+}
+
 int NamePieceTable::numberOf(std::string_view text, PieceUse use, bool& respelled) {
   respelled = false;
   if (text.empty()) return 0;
-  if (use == PieceUse::Shown) return add(text);
+  int number = 0;
   const std::string key = searchKeyOf(text);
-  const auto found = searchedByKey_.find(key);
-  if (found != searchedByKey_.end()) {
-    respelled = piece(found->second) != text;
-    return found->second;
+  const auto found = use == PieceUse::Shown ? searchedByKey_.end() : searchedByKey_.find(key);
+  if (use == PieceUse::Shown) {
+    number = add(text);
+  } else if (found == searchedByKey_.end()) {
+    number = add(text);
+    searchedByKey_.emplace(key, number);
+  } else {
+    number = found->second;
+    if (use == PieceUse::GivenName && piece(number) != text && takesTheSpellingOf(number, text)) {
+      respell(number, text);
+    }
+    respelled = piece(number) != text;
   }
-  const int number = add(text);
-  searchedByKey_.emplace(key, number);
+  if (use != PieceUse::Surname) spellingShown_[number - kFirstNumber] = true;
   return number;
 }
 

@@ -8,13 +8,17 @@
 
 namespace kelbra::import {
 
-// How a piece is used: the name search looks up surnames and first given names.
-enum class PieceUse { Searched, Shown };
+// How a piece is used: the name search looks up surnames and first given names;
+// the charts show every piece as it is spelt except surnames, which they show in
+// capitals.
+enum class PieceUse { Surname, GivenName, Shown };
 
 // The name pieces of a database, each distinct text stored once, numbered from 2
 // in the order they are first used (1 is the tree's root). Searched pieces whose
 // search keys (trimmed and upper-cased) are equal share one piece, the first, so
-// that the search's lookup finds every person under it.
+// that the search's lookup finds every person under it. A piece used as a surname
+// only so far takes the spelling of a first given name that shares it, when the
+// charts show the surname alike in both (MARTIN, then Martin as a given name).
 class NamePieceTable {
  public:
   static constexpr int kFirstNumber = 2;
@@ -35,8 +39,11 @@ class NamePieceTable {
 
  private:
   int add(std::string_view text);
+  bool takesTheSpellingOf(int number, std::string_view givenName) const;
+  void respell(int number, std::string_view text);
 
   std::vector<std::string> pieces_;
+  std::vector<bool> spellingShown_;  // by number - kFirstNumber
   std::unordered_map<std::string, int> byText_;
   std::unordered_map<std::string, int> searchedByKey_;
 };

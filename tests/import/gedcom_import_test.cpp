@@ -90,6 +90,31 @@ TEST(GedcomImport, SurnamesWhoseKeysMeetAreCountedWhenTheChartShowsTheChange) {
   expectFoundByNameSearch(db);
 }
 
+// Programs that write surnames in capitals: a first given name with the key of an
+// earlier surname keeps its own spelling, since the charts show a surname in
+// capitals whichever spelling it has. A spelling a chart shows already stays.
+TEST(GedcomImport, AGivenNameIsNotShownInTheCapitalsOfAnEarlierSurname) {
+  const ImportedDatabase db(gedcomOf(
+      "0 @I1@ INDI\n1 NAME Anna /MARTIN/\n0 @I2@ INDI\n1 NAME Martin /LUTHER/\n"
+      "0 @I3@ INDI\n1 NAME Thomas /THOMAS/\n0 @I4@ INDI\n1 NAME Mary /THOMAS/\n"
+      "0 @I5@ INDI\n1 NAME Ann /Dub\xC3\xA9/\n0 @I6@ INDI\n1 NAME Dub /Lee/\n"
+      "0 @I7@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 PLAC HOPE\n0 @I8@ INDI\n1 NAME Bob /HOPE/\n"
+      "0 @I9@ INDI\n1 NAME Hope /Lee/\n"));
+  EXPECT_EQ(db.chartName(1), "MARTIN, Anna");
+  EXPECT_EQ(db.chartName(2), "LUTHER, Martin");
+  EXPECT_EQ(db.chartName(3), "THOMAS, Thomas");
+  EXPECT_EQ(db.chartName(4), "THOMAS, Mary");
+  EXPECT_EQ(db.person(1).surname(), db.person(2).firstGivenName());
+  // Dub would show Dubé as DUB: the given name takes the surname's spelling.
+  EXPECT_EQ(db.chartName(5), "DUB\x90, Ann");
+  EXPECT_EQ(db.chartName(6), "LEE, Dub\x82");
+  // A place shows its spelling: HOPE stays, for the place and the given name.
+  EXPECT_EQ(db.piece(db.person(7).birthPlace(1)), "HOPE");
+  EXPECT_EQ(db.chartName(9), "LEE, HOPE");
+  EXPECT_EQ(db.losses().count(Loss::RespelledNames), 2);
+  expectFoundByNameSearch(db);
+}
+
 TEST(GedcomImport, TheNameTreeStaysShallow) {
   std::string records;
   for (int i = 0; i < 3000; ++i) {
