@@ -93,21 +93,32 @@ bool isEra(std::string_view token) {
          token == "(B.C.)";
 }
 
-// "1850-03-12", as some programs write a date, in the GEDCOM order.
-std::optional<Tokens> fromIsoDate(std::string_view token) {
-  if (token.size() != 10 || token[4] != '-' || token[7] != '-') return std::nullopt;
-  const std::string_view year = token.substr(0, 4), month = token.substr(5, 2),
-                         day = token.substr(8, 2);
-  if (!isNumber(year) || !isNumber(month) || !isNumber(day)) return std::nullopt;
+// A date written as one word, as some programs write it, in the GEDCOM order:
+// "1850-03-12" (year, month, day), "12-MAR-1850" or "12.MAR.1850" (a month name
+// between), "12.03.1850" (day, month, year, with points).
+std::optional<Tokens> fromOneWordDate(std::string_view token) {
+  const std::size_t first = token.find_first_of("-.");
+  if (first == std::string_view::npos) return std::nullopt;
+  const char separator = token[first];
+  const std::size_t second = token.find(separator, first + 1);
+  if (second == std::string_view::npos || token.find(separator, second + 1) != token.npos) {
+    return std::nullopt;
+  }
+  std::string_view a = token.substr(0, first), b = token.substr(first + 1, second - first - 1),
+                   c = token.substr(second + 1);
+  if (a.empty() || b.empty() || c.empty()) return std::nullopt;
+  if (separator == '-' && a.size() == 4 && isNumber(a)) std::swap(a, c);  // year first
+  if (!isNumber(a) || a.size() > 2 || !isNumber(c) || c.size() < 3) return std::nullopt;
   constexpr std::array<std::string_view, 12> kAbbreviations = {
       "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const int m = numberOf(month);
-  if (m < 1 || m > 12) return std::nullopt;
-  return Tokens{std::string(day), std::string(kAbbreviations[m - 1]), std::string(year)};
+  int month = monthOf(std::string(b));
+  if (month == 0 && isNumber(b) && b.size() <= 2) month = numberOf(b);
+  if (month < 1 || month > 12) return std::nullopt;
+  return Tokens{std::string(a), std::string(kAbbreviations[month - 1]), std::string(c)};
 }
 
 // One date: [calendar] [[day] month] year[/dual] [era]; also "month day year" and
-// "year-month-day", which real files hold.
+// the one-word forms, which real files hold.
 Reading readSimpleDate(Tokens tokens, SimpleDate& out) {
   bool known = false;
   if (!tokens.empty() && isCalendar(tokens.front(), known)) {
@@ -115,7 +126,7 @@ Reading readSimpleDate(Tokens tokens, SimpleDate& out) {
     tokens.erase(tokens.begin());
   }
   if (tokens.size() == 1) {
-    if (auto iso = fromIsoDate(tokens.front())) tokens = std::move(*iso);
+    if (auto split = fromOneWordDate(tokens.front())) tokens = std::move(*split);
   }
   if (tokens.size() == 3 && monthOf(tokens[0]) != 0 && isNumber(tokens[1])) {
     std::swap(tokens[0], tokens[1]);
@@ -127,6 +138,9 @@ Reading readSimpleDate(Tokens tokens, SimpleDate& out) {
   if (const auto slash = yearToken.find('/'); slash != std::string::npos) {
     dual = yearToken.substr(slash + 1);
     yearToken.resize(slash);
+    // "1710/11": a year of three or four digits and the digits of the next; a
+    // date written with slashes ("03/12/1850") is no dual year.
+    if (yearToken.size() < 3 || !isNumber(dual)) return Reading::NoDate;
   }
   if (!isNumber(yearToken)) return Reading::NoDate;
   PackedDate date;

@@ -58,6 +58,9 @@ TEST(GedcomDate, ReadsEveryFormIntoThePackedFields) {
       {"Abt. March 12, 1850", {kAbout, 12, 3, 1850, 0}},
       {"1850-03-12", {kExact, 12, 3, 1850, 0}},
       {"bef 1850-12-01", {kBefore, 1, 12, 1850, 0}},
+      {"12-Mar-1850", {kExact, 12, 3, 1850, 0}},
+      {"12.03.1850", {kExact, 12, 3, 1850, 0}},
+      {"ABT 1.MAR.1850", {kAbout, 1, 3, 1850, 0}},
   };
   for (const auto& c : cases) {
     const auto fields = fieldsOf(c.text);
@@ -85,6 +88,9 @@ TEST(GedcomDate, CountsWhatItCannotKeep) {
       {"32 MAR 1850", false, Loss::UnreadableDates},
       {"12 XYZ 1850", false, Loss::UnreadableDates},
       {"1850-13-01", false, Loss::UnreadableDates},
+      {"03/12/1850", false, Loss::UnreadableDates},
+      {"12.03.50", false, Loss::UnreadableDates},
+      {"1850-03", false, Loss::UnreadableDates},
       {"MAR MAR 1850", false, Loss::UnreadableDates},
       {"0", false, Loss::YearsOutOfRange},
       {"5000", false, Loss::YearsOutOfRange},
