@@ -98,6 +98,32 @@ void outputLines(Session& session, ChartOutput& output, const std::string& line,
   }
 }
 
+// The same for a person's line given as its number text and the text after it,
+// which are not joined: a long chart prints millions.
+void outputLines(Session& session, ChartOutput& output, const std::string& number,
+                 const AhnentafelLineCache::Lines& lines) {
+  const bool died = !lines.deathLine.empty();
+  session.at(22120);
+  output.toScreen(number, lines.afterNumber);
+  session.at(22140);
+  output.toDisk(number, lines.afterNumber);
+  if (died) {
+    session.at(22160);
+    output.toDisk(lines.deathLine);
+    session.at(22180);
+    output.toScreen(lines.deathLine);
+  }
+  session.at(22200);
+  if (output.choice.printer) {
+    output.toPrinter(number, lines.afterNumber);
+    ++output.pageLines;
+  }
+  if (died) {
+    session.at(22220);
+    printCounted(output, lines.deathLine);
+  }
+}
+
 void outputLines(Session& session, ChartOutput& output, const AhnentafelBuffers& lines) {
   outputLines(session, output, lines.line, lines.deathLine);
 }
@@ -182,10 +208,7 @@ void printAhnentafelEntry(Session& session, Database& database, ChartOutput& out
   session.at(22100);
   if (entry.number != 1) {
     const AhnentafelLineCache::Lines& lines = linesOf(session, database, entry.rin, page);
-    std::string& line = page.buffers.line;
-    line.assign(page.number.of(entry.number));
-    line += lines.afterNumber;
-    outputLines(session, output, line, lines.deathLine);
+    outputLines(session, output, page.number.of(entry.number), lines);
     startNewPageWhenFull(session, output, page);
     return;
   }

@@ -53,6 +53,31 @@ void ChartOutput::toScreen(std::string_view line) {
   screen_.endLine();
 }
 
+void ChartOutput::toScreen(std::string_view first, std::string_view second) {
+  screen_.write(first);
+  screen_.write(second);
+  screen_.endLine();
+}
+
+void ChartOutput::toDisk(std::string_view first, std::string_view second) {
+  if (!choice.disk) return;
+  if (!diskFile_) throw Failure(kFileNotOpen);
+  if (!containsControlByte(first) && !containsControlByte(second)) {
+    diskFile_->writeLine(first, second);
+    return;
+  }
+  joinedLine_.assign(first);
+  joinedLine_ += second;
+  toDisk(joinedLine_);
+}
+
+void ChartOutput::toPrinter(std::string_view first, std::string_view second) {
+  if (!choice.printer) return;
+  joinedLine_.assign(first);
+  joinedLine_ += second;
+  toPrinter(joinedLine_);
+}
+
 void ChartOutput::toDisk(std::string_view line) {
   if (!choice.disk) return;
   if (!diskFile_) throw Failure(kFileNotOpen);

@@ -43,6 +43,11 @@ class ChartOutput {
 
   // The text and an end of line.
   void toScreen(std::string_view line);
+  // A line given in two texts, to each output as the one line they make: a long
+  // chart's lines need not be joined first.
+  void toScreen(std::string_view first, std::string_view second);
+  void toDisk(std::string_view first, std::string_view second);
+  void toPrinter(std::string_view first, std::string_view second);
   // With the disk chosen and no disk file open it fails, rather than lose the line
   // unseen. A control byte in the line (from a stored piece or a typed title) is
   // written as "?" here and on the printer, so that the file shown on a terminal
@@ -80,6 +85,7 @@ class ChartOutput {
   std::optional<TextFile> diskFile_;
   std::string printerLine_;  // reused from line to line: a long chart prints a million
   std::string diskLine_;     // a line with control bytes, made safe
+  std::string joinedLine_;   // a line given in two texts, joined for a slow path
 };
 
 }  // namespace kelbra

@@ -54,15 +54,19 @@ class PendingBlock {
   std::uint64_t offset() const { return offset_.load(std::memory_order_relaxed); }
   std::span<const std::uint8_t> bytes() const { return {data_.get(), size()}; }
 
-  // Appends one whole unit, given in one or two pieces (the caller checks fits()).
+  // Appends one whole unit, given in up to three pieces (the caller checks fits()).
   // Inline: every line of a chart file and every index record comes here.
-  void append(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> more = {}) {
-    const std::size_t whole = size();
-    if (!bytes.empty()) std::memcpy(data_.get() + whole, bytes.data(), bytes.size());
-    if (!more.empty()) std::memcpy(data_.get() + whole + bytes.size(), more.data(), more.size());
+  void append(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> more = {},
+              std::span<const std::uint8_t> last = {}) {
+    std::uint8_t* end = data_.get() + size();
+    for (const std::span<const std::uint8_t> piece : {bytes, more, last}) {
+      if (piece.empty()) continue;
+      std::memcpy(end, piece.data(), piece.size());
+      end += piece.size();
+    }
     // The bytes are in place before the handler may count them.
     std::atomic_signal_fence(std::memory_order_release);
-    whole_.store(whole + bytes.size() + more.size(), std::memory_order_relaxed);
+    whole_.store(static_cast<std::size_t>(end - data_.get()), std::memory_order_relaxed);
   }
   // Overwrites bytes already held, at a position within the block.
   void overwrite(std::size_t at, std::span<const std::uint8_t> bytes);

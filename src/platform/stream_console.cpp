@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #if defined(__SSE2__)
@@ -17,6 +18,7 @@ namespace kelbra {
 namespace {
 
 constexpr std::size_t kFlushAt = 64 * 1024;
+static_assert(StreamConsole::kTranscriptBufferSize > kFlushAt);
 constexpr std::uint8_t kRepaint = 12;  // Ctrl-L
 
 // Byte 0 shows as a blank too.
@@ -83,11 +85,14 @@ bool asciiOfSixteen(const Cell* cells, char* out) {
 }
 #endif
 
-// Appends a row as text: its glyphs in UTF-8 with the blanks on the right left
+// The most bytes a row's text takes.
+constexpr std::size_t kRowTextBytes = Screen::kColumns * sizeof(Utf8Glyph::bytes);
+
+// A row as text: its glyphs in UTF-8 with the blanks on the right left
 // out. Every row of a long chart passes here as it scrolls off.
-void appendPlainText(std::string& text, const Screen::Row& row, std::size_t width) {
+// Writes them at bytes, which has room for kRowTextBytes, and tells how many.
+std::size_t writePlainText(char* bytes, const Screen::Row& row, std::size_t width) {
   const std::size_t end = textEnd(row, width);
-  char bytes[Screen::kColumns * sizeof(Utf8Glyph::bytes)];
   char* out = bytes;
   std::size_t i = 0;
 #if defined(__SSE2__)
@@ -111,7 +116,12 @@ void appendPlainText(std::string& text, const Screen::Row& row, std::size_t widt
     std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
     out += glyph.length;
   }
-  text.append(bytes, out);
+  return static_cast<std::size_t>(out - bytes);
+}
+
+void appendPlainText(std::string& text, const Screen::Row& row, std::size_t width) {
+  char bytes[kRowTextBytes];
+  text.append(bytes, writePlainText(bytes, row, width));
 }
 
 std::string plainText(const Screen::Row& row, std::size_t width) {
@@ -159,9 +169,13 @@ std::optional<std::uint8_t> StreamConsole::ByteInput::next() {
 }
 
 void StreamConsole::Transcript::append(std::string_view text) {
-  if (broken_) return;
-  buffer_.append(text);
-  if (buffer_.size() >= kFlushAt) flush();
+  while (!broken_ && !text.empty()) {
+    const std::size_t count = std::min(text.size(), kBufferSize - length_);
+    std::memcpy(buffer_.get() + length_, text.data(), count);
+    length_ += count;
+    text.remove_prefix(count);
+    if (length_ >= kFlushAt) flush();
+  }
 }
 
 void StreamConsole::Transcript::rowLeft(const Screen::Row& row, std::size_t width) {
@@ -180,9 +194,11 @@ void StreamConsole::Transcript::rowLeft(const Screen::Row& row, std::size_t widt
     return;
   }
   if (broken_) return;
-  appendPlainText(buffer_, row, width);
-  buffer_ += '\n';
-  if (buffer_.size() >= kFlushAt) flush();
+  // Straight into the buffer: a row that leaves is its chart line, millions of them.
+  static_assert(kBufferSize >= kFlushAt + kRowTextBytes + 1);
+  length_ += writePlainText(buffer_.get() + length_, row, width);
+  buffer_[length_++] = '\n';
+  if (length_ >= kFlushAt) flush();
 }
 
 void StreamConsole::Transcript::showScreen(const Screen& screen) {
@@ -210,8 +226,8 @@ void StreamConsole::Transcript::forgetShown() {
 
 void StreamConsole::Transcript::flush() {
   std::size_t done = 0;
-  while (!broken_ && done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (!broken_ && done < length_) {
+    const ssize_t n = ::write(fd_, buffer_.get() + done, length_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd watch{fd_, POLLOUT, 0};
@@ -221,7 +237,7 @@ void StreamConsole::Transcript::flush() {
     if (n <= 0) broken_ = true;  // the screen is a view: the program goes on without it
     done += n > 0 ? static_cast<std::size_t>(n) : 0;
   }
-  buffer_.clear();
+  length_ = 0;
 }
 
 StreamConsole::StreamConsole(int inputFd, int outputFd) : input_(inputFd), transcript_(outputFd) {

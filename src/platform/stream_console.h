@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class StreamConsole : public Console {
  public:
   static constexpr std::string_view kSeparator =
       "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~";
+
+  // The transcript's buffer: written out once 64 KiB are held, with room for a row beyond.
+  static constexpr std::size_t kTranscriptBufferSize = 72 * 1024;
 
   // Reads from inputFd and writes to outputFd; neither is closed here.
   StreamConsole(int inputFd, int outputFd);
@@ -73,7 +77,9 @@ class StreamConsole : public Console {
    private:
     void append(std::string_view text);
     int fd_;
-    std::string buffer_;
+    static constexpr std::size_t kBufferSize = kTranscriptBufferSize;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    std::size_t length_ = 0;          // bytes held, written out from 64 KiB on
     bool broken_ = false;             // the reader has gone: output is dropped
     std::vector<std::string> shown_;  // the rows of the screen last written
     std::size_t shownLeft_ = 0;       // how many of them have since scrolled off

@@ -34,14 +34,19 @@ TextFile::~TextFile() {
 }
 
 void TextFile::writeLine(std::string_view text) {
-  const std::size_t length = text.size() + sizeof kLineEnd;
+  writeLine(text, {});
+}
+
+void TextFile::writeLine(std::string_view first, std::string_view second) {
+  const std::size_t length = first.size() + second.size() + sizeof kLineEnd;
   const auto fits = [&] { return buffer_->fits(length) && buffer_->size() + length <= trusted_; };
   if (!fits()) flush();
   if (fits()) {
-    buffer_->append(bytesOf(text), kLineEnd);
+    buffer_->append(bytesOf(first), bytesOf(second), kLineEnd);
     return;
   }
-  std::string line(text);
+  std::string line(first);
+  line.append(second);
   line.append("\r\n");
   writeThrough(bytesOf(line));
 }

@@ -25,6 +25,8 @@ class TextFile {
   ~TextFile();
 
   void writeLine(std::string_view line);
+  // The two texts as one line.
+  void writeLine(std::string_view first, std::string_view second);
   void flush();
   void close();
 
