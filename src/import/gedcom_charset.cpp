@@ -305,36 +305,47 @@ std::string headerCharset(std::string_view bytes) {
   return charset;
 }
 
+namespace {
+
+// The bytes read in another set than the header names, and the summary told why.
+DecodedText decodedDespiteHeader(Charset charset, std::string_view bytes,
+                                 const std::string& declared, std::string_view why) {
+  DecodedText decoded = decodeAs(charset, bytes);
+  decoded.charset += " (the header's CHAR " + declared + std::string(why) + ")";
+  return decoded;
+}
+
+DecodedText decodeAsDeclared(Charset declaredSet, std::string_view bytes,
+                             const std::string& declared) {
+  // Text in the 8-bit sets is almost never valid UTF-8 beyond ASCII; such a file
+  // was written in UTF-8 by a program that left the old CHAR in place.
+  if (declaredSet != Charset::Utf8 && hasMultibyteUtf8(bytes)) {
+    return decodedDespiteHeader(Charset::Utf8, bytes, declared, " does not fit the bytes");
+  }
+  if (declaredSet == Charset::Ansel && looksLikeWindows1252(bytes)) {
+    return decodedDespiteHeader(Charset::Windows1252, bytes, declared, " does not fit the bytes");
+  }
+  return decodeAs(declaredSet, bytes);
+}
+
+}  // namespace
+
 DecodedText decodeGedcom(std::string_view bytes) {
   if (startsWith(bytes, "\xEF\xBB\xBF")) return decodeAs(Charset::Utf8, bytes.substr(3));
   if (startsWith(bytes, "\xFF\xFE")) return decodeAs(Charset::Utf16Le, bytes.substr(2));
   if (startsWith(bytes, "\xFE\xFF")) return decodeAs(Charset::Utf16Be, bytes.substr(2));
   if (const auto utf16 = utf16WithoutMark(bytes)) return decodeAs(*utf16, bytes);
   const std::string declared = headerCharset(bytes);
-  if (declared.empty())
+  if (declared.empty()) {
     return isGedcom7(bytes) ? decodeAs(Charset::Utf8, bytes) : decodeByContent(bytes);
-  if (const auto known = knownCharset(declared)) {
-    if (*known != Charset::Utf8 && hasMultibyteUtf8(bytes)) {
-      // Text in the 8-bit sets is almost never valid UTF-8 beyond ASCII; such a
-      // file was written in UTF-8 by a program that left the old CHAR in place.
-      DecodedText decoded = decodeAs(Charset::Utf8, bytes);
-      decoded.charset += " (the header's CHAR " + declared + " does not fit the bytes)";
-      return decoded;
-    }
-    if (*known == Charset::Ansel && looksLikeWindows1252(bytes)) {
-      DecodedText decoded = decodeAs(Charset::Windows1252, bytes);
-      decoded.charset += " (the header's CHAR " + declared + " does not fit the bytes)";
-      return decoded;
-    }
-    return decodeAs(*known, bytes);
   }
+  if (const auto known = knownCharset(declared)) return decodeAsDeclared(*known, bytes, declared);
   long invalidBytes = 0;
   if (auto text = fromIcuCharset(bytes, declared, invalidBytes)) {
     return DecodedText{std::move(*text), declared, invalidBytes};
   }
-  DecodedText decoded = decodeByContent(bytes);
-  decoded.charset += " (the header's CHAR " + declared + " is not known)";
-  return decoded;
+  return decodedDespiteHeader(isValidUtf8(bytes) ? Charset::Utf8 : Charset::Ansel, bytes, declared,
+                              " is not known");
 }
 
 }  // namespace kelbra::import
