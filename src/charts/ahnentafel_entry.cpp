@@ -106,7 +106,12 @@ void outputLines(Session& session, ChartOutput& output, const std::string& numbe
   session.at(22120);
   output.toScreen(number, lines.afterNumber);
   session.at(22140);
-  output.toDisk(number, lines.afterNumber);
+  // A number text is digits, a sign and blanks: never a control byte.
+  if (lines.afterNumberClean) {
+    output.toDiskClean(number, lines.afterNumber);
+  } else {
+    output.toDisk(number, lines.afterNumber);
+  }
   if (died) {
     session.at(22160);
     output.toDisk(lines.deathLine);
@@ -165,6 +170,7 @@ const AhnentafelLineCache::Lines& linesOf(Session& session, const Database& data
   lines.afterNumber.clear();
   appendAfterNumber(lines.afterNumber, rin, person);
   buildDeathLine(lines.deathLine, person);
+  lines.afterNumberClean = ChartOutput::isClean(lines.afterNumber);
   lines.rin = rin;
   lines.held = true;
   return lines;

@@ -29,8 +29,9 @@ class AhnentafelLineCache {
   struct Lines {
     bool held = false;
     double rin = 0;
-    std::string afterNumber;  // "  SMITH, John (12) b: 1820 , Leeds"
-    std::string deathLine;    // empty: the person has no death data
+    std::string afterNumber;        // "  SMITH, John (12) b: 1820 , Leeds"
+    std::string deathLine;          // empty: the person has no death data
+    bool afterNumberClean = false;  // holds no control bytes (ChartOutput::isClean)
     bool holds(double wanted) const;
   };
   // The slot of a RIN: its lines when it holds them, else the slot to fill.

@@ -71,6 +71,16 @@ void ChartOutput::toDisk(std::string_view first, std::string_view second) {
   toDisk(joinedLine_);
 }
 
+void ChartOutput::toDiskClean(std::string_view first, std::string_view second) {
+  if (!choice.disk) return;
+  if (!diskFile_) throw Failure(kFileNotOpen);
+  diskFile_->writeLine(first, second);
+}
+
+bool ChartOutput::isClean(std::string_view text) {
+  return !containsControlByte(text);
+}
+
 void ChartOutput::toPrinter(std::string_view first, std::string_view second) {
   if (!choice.printer) return;
   joinedLine_.assign(first);

@@ -47,6 +47,10 @@ class ChartOutput {
   // chart's lines need not be joined first.
   void toScreen(std::string_view first, std::string_view second);
   void toDisk(std::string_view first, std::string_view second);
+  // The same for texts already known to hold no control bytes (isClean).
+  void toDiskClean(std::string_view first, std::string_view second);
+  // Whether a text holds no control bytes, which the chart files never get.
+  static bool isClean(std::string_view text);
   void toPrinter(std::string_view first, std::string_view second);
   // With the disk chosen and no disk file open it fails, rather than lose the line
   // unseen. A control byte in the line (from a stored piece or a typed title) is

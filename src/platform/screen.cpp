@@ -31,15 +31,21 @@ void fillCells(Cell* cells, std::string_view bytes, Colour colour) {
   // Sixteen characters widened to sixteen cells in four stores.
   const __m128i zero = _mm_setzero_si128();
   const __m128i looks = _mm_set1_epi32(static_cast<int>(look));
-  for (; i + 16 <= bytes.size(); i += 16) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+  const auto fillSixteen = [&](std::size_t from) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + from));
     const __m128i low = _mm_unpacklo_epi8(chars, zero);
     const __m128i high = _mm_unpackhi_epi8(chars, zero);
-    auto* cellsOut = reinterpret_cast<__m128i*>(out + i * sizeof(Cell));
+    auto* cellsOut = reinterpret_cast<__m128i*>(out + from * sizeof(Cell));
     _mm_storeu_si128(cellsOut, _mm_or_si128(_mm_unpacklo_epi16(low, zero), looks));
     _mm_storeu_si128(cellsOut + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), looks));
     _mm_storeu_si128(cellsOut + 2, _mm_or_si128(_mm_unpacklo_epi16(high, zero), looks));
     _mm_storeu_si128(cellsOut + 3, _mm_or_si128(_mm_unpackhi_epi16(high, zero), looks));
+  };
+  for (; i + 16 <= bytes.size(); i += 16) fillSixteen(i);
+  // The last few as the end of sixteen, overlapping cells just filled the same way.
+  if (i < bytes.size() && bytes.size() >= 16) {
+    fillSixteen(bytes.size() - 16);
+    i = bytes.size();
   }
 #endif
   for (; i < bytes.size(); ++i) {

@@ -65,13 +65,20 @@ TEST(ControlBytesInPieces, TheAhnentafelChartWritesThemAsQuestionMarks) {
   Scenario s;
   addPersonWithControlBytes(s);
   s.writePaf();
-  s.writeIndex({{1, 1}});
+  // The base individual, then the same person again under later numbers, whose
+  // lines are built once and kept.
+  s.writeIndex({{1, 1}, {2, 1}, {3, 1}});
   testing::ahnentafel::scriptOneChart(s, "B");
   EXPECT_EQ(s.run(), 0);
   const std::string line =
       " 1  " + kCleanSurname + ", " + kCleanGiven + " (1) b: 1850 " + kCleanPlace + "\r\n";
   const std::string disk = textOf(s, "AHNENTAF.TXT");
   EXPECT_NE(disk.find(line), std::string::npos) << disk;
+  for (const char* number : {" 2  ", " 3  "}) {
+    const std::string again = number + line.substr(4);
+    EXPECT_NE(disk.find(again), std::string::npos) << disk;
+    EXPECT_NE(s.printer.bytes().find(again), std::string::npos);
+  }
   EXPECT_FALSE(holdsStrayControlBytes(disk));
   const std::string& printed = s.printer.bytes();
   EXPECT_NE(printed.find(line), std::string::npos) << printed;
