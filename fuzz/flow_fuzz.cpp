@@ -54,7 +54,7 @@ void writeBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
 // more than a run can take time for: files stop growing at a few megabytes, the
 // disk being full as far as the program can tell.
 void limitFileSizes() {
-  constexpr rlim_t kMostBytes = 4 << 20;
+  constexpr rlim_t kMostBytes = 1 << 20;
   ::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{kMostBytes, kMostBytes};
   if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();

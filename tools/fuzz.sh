@@ -13,7 +13,8 @@ jobs=${KELBRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKELBRA_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j "$jobs"
+targets=(flow paf_records name_tree name_pieces packed_date)
+cmake --build build-fuzz -j "$jobs" --target make_fuzz_seeds "${targets[@]/%/_fuzz}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,7 +22,6 @@ findings=$PWD/fuzz-findings
 mkdir -p "$findings"
 build-fuzz/make_fuzz_seeds samples/demo "$work/seeds"
 
-targets=(flow paf_records name_tree name_pieces packed_date)
 for target in "${targets[@]}"; do
   mkdir -p "$work/corpus/$target"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
