@@ -43,14 +43,15 @@ int unnamedScratchFile() {
   return fd;
 }
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
+bool writeAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
     const ssize_t n = ::write(fd, bytes, length);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     bytes += n;
     length -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 }  // namespace
@@ -60,11 +61,13 @@ DevicePrinter::DevicePrinter(std::string destination) : destination_(std::move(d
 DevicePrinter::~DevicePrinter() {
   closeQuietly();
   if (commandErrors_ >= 0) ::close(commandErrors_);
+  if (keptJob_ >= 0) ::close(keptJob_);
 }
 
 void DevicePrinter::open() {
   if (isPipe(destination_)) {
     startCommand();
+    sendKeptJob();
     return;
   }
   do {
@@ -137,6 +140,51 @@ void DevicePrinter::send(std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
+  if (child_ >= 0) keepForRetry(bytes);
+}
+
+// Kept in memory up to this size, then in the scratch file.
+constexpr std::size_t kKeptTailLimit = 64 * 1024;
+
+void DevicePrinter::keepForRetry(std::string_view bytes) {
+  keptTail_.append(bytes);
+  if (keptTail_.size() < kKeptTailLimit) return;
+  if (keptJob_ < 0) keptJob_ = unnamedScratchFile();
+  if (keptJob_ < 0) return;  // then it all stays in memory
+  std::size_t done = 0;
+  while (done < keptTail_.size()) {
+    const ssize_t n = ::pwrite(keptJob_, keptTail_.data() + done, keptTail_.size() - done,
+                               static_cast<off_t>(keptBytes_) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  keptBytes_ += static_cast<long long>(done);
+  keptTail_.erase(0, done);
+}
+
+// The command started again gets what the one before it took, from the start.
+void DevicePrinter::sendKeptJob() {
+  char buffer[kKeptTailLimit];
+  for (long long offset = 0; offset < keptBytes_;) {
+    const ssize_t n = ::pread(keptJob_, buffer, sizeof buffer, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !writeAll(fd_, buffer, static_cast<std::size_t>(n))) {
+      closeQuietly();
+      throw Failure(kDeviceFault);
+    }
+    offset += n;
+  }
+  if (!writeAll(fd_, keptTail_.data(), keptTail_.size())) {
+    closeQuietly();
+    throw Failure(kDeviceFault);
+  }
+}
+
+void DevicePrinter::forgetKeptJob() {
+  if (keptJob_ >= 0 && keptBytes_ > 0) (void)::ftruncate(keptJob_, 0);
+  keptBytes_ = 0;
+  keptTail_.clear();
 }
 
 // A file that took only the start of the bytes loses it again, so that the bytes
@@ -150,7 +198,15 @@ void DevicePrinter::takeBackPartOfFile(std::size_t written) {
   }
 }
 
+// Retry after a command failed at the end of its job runs the job again, whole.
 void DevicePrinter::close() {
+  if (fd_ < 0 && !jobKept()) return;
+  if (fd_ < 0) open();
+  endStream();
+  forgetKeptJob();
+}
+
+void DevicePrinter::endStream() {
   if (fd_ < 0) return;
   const bool removed = child_ < 0 && nameless(fd_);
   ::close(std::exchange(fd_, -1));
@@ -178,7 +234,7 @@ void DevicePrinter::passOnCommandErrors(int fd) const {
 
 void DevicePrinter::closeQuietly() {
   try {
-    close();
+    endStream();
   } catch (const Failure&) {
   }
 }

@@ -95,15 +95,25 @@ TEST(PrinterCommand, HasTheWholePrintoutWhenTheChartEnds) {
   EXPECT_EQ(printed, "one\r\n");
 }
 
+// Retry runs the command again on the whole printout: the first run's is lost.
 TEST(PrinterCommand, ThatFailsAtTheEndOfThePrintoutIsTheDeviceFault) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kelbra-failing-" + std::to_string(::getpid()));
+  std::filesystem::create_directory(folder);
+  const std::string ran = (folder / "ran").string(), out = (folder / "out.prn").string();
   ScriptedConsole console;
   console.keys("r");
-  DevicePrinter printer("|cat > /dev/null; exit 3");
+  DevicePrinter printer("|if [ -e '" + ran + "' ]; then cat > '" + out + "'; else touch '" + ran +
+                        "'; cat > /dev/null; exit 3; fi");
   ProgramParts parts(console, printer, testing::kTestYear);
   parts.output.choice.printer = true;
   parts.output.toPrinter("one");
   parts.session.at(20595);
   parts.output.endPrintout();
+  std::ifstream in(out, std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(printed, "one\r\n");
   EXPECT_SCREEN(console, R"(
  20595|
 Device I/O error.  Printer not on line or out of paper.|

@@ -76,6 +76,57 @@ TEST(DevicePrinter, RetryAfterAFaultOpensThePrinterAfresh) {
   EXPECT_EQ(readText(folder.path() / "later/printout.prn"), "kept");
 }
 
+// Retry after a fault at the end of a job: the printer is closed again.
+int closeAgain(Printer& printer) {
+  try {
+    printer.close();
+  } catch (const Failure& failure) {
+    return failure.code;
+  }
+  return 0;
+}
+
+// A command that fails the first time it runs and prints into out.prn the next.
+std::string failingOnce(const TempFolder& folder, const std::string& firstRun) {
+  return "|if [ -e '" + (folder / "ran") + "' ]; then cat > '" + (folder / "out.prn") +
+         "'; else touch '" + (folder / "ran") + "'; " + firstRun + "; exit 1; fi";
+}
+
+TEST(DevicePrinter, RetryAfterACommandFailedAtTheEndRunsTheWholeJobAgain) {
+  TempFolder folder;
+  DevicePrinter printer(failingOnce(folder, "cat >/dev/null"));
+  EXPECT_EQ(printAndClose(printer, "one\r\n"), kDeviceFault);
+  EXPECT_EQ(closeAgain(printer), 0);
+  EXPECT_EQ(readText(folder.path() / "out.prn"), "one\r\n");
+  // The next job starts empty.
+  EXPECT_EQ(printAndClose(printer, "two\r\n"), 0);
+  EXPECT_EQ(readText(folder.path() / "out.prn"), "two\r\n");
+}
+
+TEST(DevicePrinter, RetryAfterACommandStoppedReadingSendsTheJobFromItsStart) {
+  const SigpipeIgnored sigpipeIgnored;
+  TempFolder folder;
+  DevicePrinter printer(failingOnce(folder, "head -c 1 >/dev/null"));
+  const std::string large(1 << 20, 'x');  // more than a pipe holds
+  printer.send("first\r\n");
+  try {
+    printer.send(large);
+    ADD_FAILURE() << "the command stopped reading, yet the bytes went";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, kDeviceFault);
+  }
+  EXPECT_EQ(printAndClose(printer, large), 0);
+  const std::string printed = readText(folder.path() / "out.prn");
+  EXPECT_EQ(printed.size(), 7 + large.size());
+  EXPECT_TRUE(printed == "first\r\n" + large) << printed.substr(0, 20);
+}
+
+TEST(DevicePrinter, ACommandThatKeepsFailingIsAFaultAtEveryRetry) {
+  DevicePrinter printer("|cat >/dev/null; exit 1");
+  EXPECT_EQ(printAndClose(printer, kChartBytes), kDeviceFault);
+  for (int retry = 0; retry < 2; ++retry) EXPECT_EQ(closeAgain(printer), kDeviceFault);
+}
+
 // kelbra ignores SIGPIPE for itself; a printer command must not inherit that.
 TEST(DevicePrinter, TheCommandGetsTheDefaultActionForSIGPIPEBack) {
   TempFolder folder;
