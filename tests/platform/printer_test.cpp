@@ -67,6 +67,22 @@ TEST(DevicePrinter, APrinterThatCannotTakeTheBytesIsADeviceFault) {
   }
 }
 
+// A printer file whose folder went while the chart printed into it has lost the
+// stream: closing it is a device fault, not a printout.
+TEST(DevicePrinter, AFileWhoseFolderWentWhileItWasPrintedIsADeviceFault) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "printer");
+  DevicePrinter printer(folder / "printer/printout.prn");
+  printer.send(kChartBytes);
+  std::filesystem::remove_all(folder.path() / "printer");
+  try {
+    printer.close();
+    ADD_FAILURE() << "the close did not fail";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, kDeviceFault);
+  }
+}
+
 TEST(DevicePrinter, RetryAfterAFaultOpensThePrinterAfresh) {
   TempFolder folder;
   DevicePrinter printer(folder / "later/printout.prn");
