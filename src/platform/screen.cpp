@@ -103,11 +103,13 @@ void Screen::atColumn(int column) {
 // Fills a row at a time: a long chart writes millions of characters.
 void Screen::write(std::string_view bytes) {
   while (!bytes.empty()) {
-    Cell* cells = rowAt(row_).data() + (column_ - 1);
+    const int ring = (top_ + row_ - 1) % kRows;
+    Cell* cells = rows_[ring].data() + (column_ - 1);
     const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
     const std::size_t count = std::min(room, bytes.size());
     fillCells(cells, bytes.substr(0, count), colour_);
-    noteWritten(row_, column_ - 1 + static_cast<int>(count));
+    const auto written = static_cast<std::uint8_t>(column_ - 1 + static_cast<int>(count));
+    widths_[ring] = std::max(widths_[ring], written);
     bytes.remove_prefix(count);
     wrapped_ = false;
     if (count < room) {
