@@ -1,5 +1,7 @@
 #include "import/gedcom_records.h"
 
+#include "import/gedcom_date.h"
+
 namespace kelbra::import {
 
 namespace {
@@ -42,11 +44,11 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at) {
       event.place = joinedValue(lines, child);
     }
   });
-  event.present = !event.date.empty() || !event.place.empty();
+  event.present = readGedcomDate(event.date).date.has_value() || !event.place.empty();
   return event;
 }
 
-// The first event of its kind that has a date or a place.
+// The first event of its kind that has a date it can keep or a place; else the last.
 void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event) {
   if (event.present) return;
   event = readEvent(lines, at);

@@ -167,6 +167,24 @@ TEST(GedcomImport, TheFirstEventWithADateOrPlaceCounts) {
   EXPECT_EQ(db.losses().count(Loss::ChristeningPlaces), 1);
 }
 
+// A date that is only a phrase, or no date at all, gives nothing to keep: a later
+// event of the kind with a date is the one kept.
+TEST(GedcomImport, AnEventWhoseDateCannotBeKeptGivesWayToALaterOne) {
+  const ImportedDatabase db(gedcomOf(
+      "0 @I1@ INDI\n1 BIRT\n2 DATE (in the spring)\n1 BIRT\n2 DATE 2 OCT 1822\n2 PLAC Weston\n"
+      "1 DEAT\n2 DATE Deceased\n1 DEAT\n2 DATE ABT 1890\n"
+      "0 @I2@ INDI\n1 BIRT\n2 DATE (in the spring)\n2 PLAC Leeds\n1 BIRT\n2 DATE 1850\n"
+      "1 DEAT\n2 DATE Deceased\n"));
+  EXPECT_EQ(db.birthText(1), " 2 Oct 1822");
+  EXPECT_EQ(db.birthPlace(1), "Weston||");
+  EXPECT_EQ(db.deathText(1), " Abt  1890");
+  // A place makes the event worth keeping, and the last of a kind is read all the same.
+  EXPECT_EQ(db.birthText(2), "");
+  EXPECT_EQ(db.birthPlace(2), "Leeds||");
+  EXPECT_EQ(db.deathText(2), "");
+  EXPECT_EQ(db.losses().count(Loss::UnreadableDates), 2);
+}
+
 TEST(GedcomImport, FamiliesLinkSpousesParentsAndTheMarriage) {
   const ImportedDatabase db(
       gedcomOf("0 @I1@ INDI\n1 NAME Adam /Smith/\n1 SEX M\n1 FAMS @F2@\n1 FAMS @F1@\n"
