@@ -56,6 +56,7 @@ class Importer {
     for (std::size_t i = 0; i < records_.families.size(); ++i) {
       marriages.push_back(linkFamily(records_.families[i], static_cast<int>(i) + 1));
     }
+    fillPartnersFromOwnFamilies(marriages);
     result_.database.individuals.reserve(records_.persons.size());
     for (std::size_t i = 0; i < records_.persons.size(); ++i) {
       result_.database.individuals.push_back(
@@ -105,6 +106,26 @@ class Importer {
       if (rin != 0 && childOf_[rin] == 0) childOf_[rin] = mrin;
     }
     return fields;
+  }
+
+  // A family that names no husband (or no wife) takes the man (or woman) who names
+  // it in his or her FAMS, the first such one: files edited by hand or by tools that
+  // keep only one side of the link still give the charts both parents.
+  void fillPartnersFromOwnFamilies(std::vector<MarriageFields>& marriages) {
+    for (std::size_t i = 0; i < records_.persons.size(); ++i) {
+      const GedcomPerson& person = records_.persons[i];
+      if (person.sex != 'M' && person.sex != 'F') continue;
+      const int rin = static_cast<int>(i) + 1;
+      for (const Reference& reference : person.ownFamilies) {
+        const auto found = familyNumbers_.find(reference.xref);
+        if (found == familyNumbers_.end()) continue;
+        MarriageFields& marriage = marriages[static_cast<std::size_t>(found->second) - 1];
+        int& partner = person.sex == 'M' ? marriage.husband : marriage.wife;
+        if (partner != 0 || marriage.husband == rin || marriage.wife == rin) continue;
+        partner = rin;
+        noteSpouse(rin, found->second, person.sex);
+      }
+    }
   }
 
   void noteSpouse(int rin, int mrin, char sex) {

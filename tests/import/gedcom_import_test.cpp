@@ -213,6 +213,23 @@ TEST(GedcomImport, FamiliesLinkSpousesParentsAndTheMarriage) {
   EXPECT_EQ(db.result().deepest.generations, 2);
 }
 
+TEST(GedcomImport, AFamilyWithoutHusbandOrWifeTakesThemFromTheirFams) {
+  const ImportedDatabase db(
+      gedcomOf("0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+               "0 @I3@ INDI\n1 FAMC @F1@\n1 SEX M\n1 FAMS @F2@\n0 @I4@ INDI\n1 SEX M\n1 FAMS @F2@\n"
+               "0 @I5@ INDI\n1 FAMS @F3@\n"
+               "0 @F1@ FAM\n1 CHIL @I3@\n0 @F2@ FAM\n1 HUSB @I4@\n0 @F3@ FAM\n"));
+  EXPECT_EQ(db.marriage(1).husbandRin(), 1);
+  EXPECT_EQ(db.marriage(1).wifeRin(), 2);
+  EXPECT_EQ(db.person(1).ownMarriage(), 1);
+  EXPECT_EQ(db.person(3).parentsMarriage(), 1);
+  EXPECT_EQ(db.marriage(2).husbandRin(), 4);  // named by HUSB: the FAMS of I3 changes nothing
+  EXPECT_EQ(db.marriage(2).wifeRin(), 0);
+  EXPECT_EQ(db.marriage(3).husbandRin(), 0);  // without a sex, no role to fill
+  EXPECT_EQ(db.marriage(3).wifeRin(), 0);
+  EXPECT_EQ(db.result().deepest.rin, 3);
+}
+
 TEST(GedcomImport, BrokenReferencesAreWarnedAboutWithTheirLineAndLeftOut) {
   const std::string gedcom = gedcomOf(
       "0 @I1@ INDI\n"      // line 5
