@@ -45,6 +45,7 @@ PafFile::PafFile(std::span<const std::uint8_t> bytes, std::size_t recordLength)
 // The first `size` bytes of bytes_ came from the file; the rest are zeros.
 void PafFile::hold(std::size_t size) {
   bytes_.resize(roundedUpToWholeRecords(size, recordLength_));
+  std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(size), bytes_.end(), 0);
   recordCount_ = size / recordLength_;
   recordsHeld_ = bytes_.size() / recordLength_;
 }

@@ -63,8 +63,17 @@ class PafFile {
   std::uint64_t recordCount_ = 0;
   void hold(std::size_t size);
 
-  std::uint64_t recordsHeld_ = 0;         // the whole records and a short last one
-  std::vector<std::uint8_t> bytes_;       // the file, a short last record filled up with zeros
+  std::uint64_t recordsHeld_ = 0;  // the whole records and a short last one
+  // Made without clearing: the file's bytes are read over them at once.
+  struct UnclearedBytes : std::allocator<std::uint8_t> {
+    template <typename U>
+    struct rebind {
+      using other = UnclearedBytes;
+    };
+    void construct(std::uint8_t* byte) noexcept { ::new (static_cast<void*>(byte)) std::uint8_t; }
+  };
+  std::vector<std::uint8_t, UnclearedBytes>
+      bytes_;                             // the file, a short last record filled up with zeros
   std::vector<std::uint8_t> zeroRecord_;  // every record beyond the end
 };
 
