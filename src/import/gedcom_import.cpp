@@ -99,6 +99,7 @@ class Importer {
     MarriageFields fields;
     fields.husband = personOf(family.husband, "HUSB");
     fields.wife = personOf(family.wife, "WIFE");
+    losses_.add(Loss::FurtherPartners, family.furtherPartners);
     noteSpouse(fields.husband, mrin, 'M');
     noteSpouse(fields.wife, mrin, 'F');
     for (const Reference& child : family.children) {

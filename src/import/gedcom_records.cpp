@@ -108,10 +108,14 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at) {
   family.lineNumber = lines[at].lineNumber;
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
-    if (tag == "HUSB" && family.husband.lineNumber == 0) {
-      family.husband = referenceOf(lines[child]);
-    } else if (tag == "WIFE" && family.wife.lineNumber == 0) {
-      family.wife = referenceOf(lines[child]);
+    if (tag == "HUSB" || tag == "WIFE") {
+      Reference& partner = tag == "HUSB" ? family.husband : family.wife;
+      const Reference named = referenceOf(lines[child]);
+      if (partner.lineNumber == 0) {
+        partner = named;
+      } else if (!named.xref.empty()) {
+        ++family.furtherPartners;
+      }
     } else if (tag == "CHIL") {
       family.children.push_back(referenceOf(lines[child]));
     } else if (tag == "MARR") {

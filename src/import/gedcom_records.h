@@ -36,6 +36,7 @@ struct GedcomFamily {
   std::string_view xref;
   std::size_t lineNumber = 0;
   Reference husband, wife;
+  int furtherPartners = 0;  // a second HUSB or WIFE, which a marriage record cannot hold
   std::vector<Reference> children;
   GedcomEvent marriage;
 };

@@ -22,6 +22,8 @@ std::string_view lossText(Loss loss) {
       return "further own families of a person (the database keeps the first)";
     case Loss::FurtherParents:
       return "further parent families of a person (the database keeps the first)";
+    case Loss::FurtherPartners:
+      return "further husbands or wives of a family (the database keeps the first of each)";
     case Loss::OtherCalendars:
       return "dates in a calendar other than Gregorian or Julian, left out";
     case Loss::UnreadableDates:

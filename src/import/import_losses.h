@@ -17,6 +17,7 @@ enum class Loss {
   BrokenReferences,
   FurtherMarriages,
   FurtherParents,
+  FurtherPartners,
   OtherCalendars,
   UnreadableDates,
   YearsOutOfRange,

@@ -230,6 +230,20 @@ TEST(GedcomImport, AFamilyWithoutHusbandOrWifeTakesThemFromTheirFams) {
   EXPECT_EQ(db.result().deepest.rin, 3);
 }
 
+// A marriage record holds one husband and one wife: a second is counted, not lost
+// in silence.
+TEST(GedcomImport, AFamilyWithTwoHusbandsOrTwoWivesKeepsTheFirstOfEachAndCountsTheOther) {
+  const ImportedDatabase db(
+      gedcomOf("0 @I1@ INDI\n1 SEX F\n0 @I2@ INDI\n1 SEX F\n0 @I3@ INDI\n0 @I4@ INDI\n1 SEX M\n"
+               "0 @F1@ FAM\n1 WIFE @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+               "0 @F2@ FAM\n1 HUSB @I4@\n1 HUSB @VOID@\n1 WIFE @I2@\n"));
+  EXPECT_EQ(db.marriage(1).husbandRin(), 0);
+  EXPECT_EQ(db.marriage(1).wifeRin(), 1);
+  EXPECT_EQ(db.person(3).parentsMarriage(), 1);
+  EXPECT_EQ(db.marriage(2).husbandRin(), 4);
+  EXPECT_EQ(db.losses().count(Loss::FurtherPartners), 1);
+}
+
 TEST(GedcomImport, BrokenReferencesAreWarnedAboutWithTheirLineAndLeftOut) {
   const std::string gedcom = gedcomOf(
       "0 @I1@ INDI\n"      // line 5
