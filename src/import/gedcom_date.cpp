@@ -211,8 +211,9 @@ Qualified qualifiedDate(const Tokens& tokens) {
   if (first == "AFT" || first == "AFT." || first == "AFTER") return {kAfter, rest};
   if (first == "INT") return {kExact, rest};
   if (first == "TO") return {kBefore, rest};
-  if (first == "BET" || first == "FROM") {
-    const std::size_t second = indexOf(rest, first == "BET" ? "AND" : "TO");
+  const bool between = first == "BET" || first == "BET." || first == "BETWEEN";
+  if (between || first == "FROM") {
+    const std::size_t second = indexOf(rest, between ? "AND" : "TO");
     return {kAfter, slice(rest, 0, second), second < rest.size()};
   }
   return {kExact, tokens};

@@ -61,6 +61,9 @@ TEST(GedcomDate, ReadsEveryFormIntoThePackedFields) {
       {"12-Mar-1850", {kExact, 12, 3, 1850, 0}},
       {"12.03.1850", {kExact, 12, 3, 1850, 0}},
       {"ABT 1.MAR.1850", {kAbout, 1, 3, 1850, 0}},
+      // BET written as ABT., BEF. and AFT. are: abbreviated with a point, or in full.
+      {"Bet. 1850 and 1860", {kAfter, 0, 0, 1850, 0}},
+      {"Between 3 May 1850 and 1860", {kAfter, 3, 5, 1850, 0}},
   };
   for (const auto& c : cases) {
     const auto fields = fieldsOf(c.text);
