@@ -128,13 +128,13 @@ class IndexBuilder {
     session_.at(1204);
     if (parents == 0) return Expansion::Done;
     session_.at(1205);
-    const MarriageRecord marriage = readMarriage(marriages_, parents + 1.0);
+    const Couple marriage = coupleIn(marriages_, parents + 1.0);
     session_.at(1206);
-    if (const int father = marriage.husbandRin(); father != 0) {
+    if (const int father = marriage.husbandRin; father != 0) {
       writeRecord(kFatherWrite, fatherNumber, father);
     }
     session_.at(kMotherWrite);
-    if (const int mother = marriage.wifeRin(); mother != 0) {
+    if (const int mother = marriage.wifeRin; mother != 0) {
       writeRecord(kMotherWrite, fatherNumber + 1, mother);
     }
     session_.at(1340);

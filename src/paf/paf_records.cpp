@@ -18,6 +18,15 @@ int parentsMarriageIn(const PafFile& individuals, double recordNumber) {
   return int16At(bytes, 79);
 }
 
+Couple coupleIn(const PafFile& marriages, double recordNumber) {
+  const std::span<const std::uint8_t> bytes = marriages.record(recordNumber);
+  if (bytes.size() < MarriageRecord::kLength) {
+    const MarriageRecord marriage = readMarriage(marriages, recordNumber);
+    return {marriage.husbandRin(), marriage.wifeRin()};
+  }
+  return {uint16At(bytes, 1), uint16At(bytes, 3)};
+}
+
 MarriageRecord readMarriage(const PafFile& file, double recordNumber) {
   MarriageRecord record;
   file.read(recordNumber, record.bytes);

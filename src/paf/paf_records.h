@@ -66,6 +66,12 @@ IndividualRecord readIndividual(const PafFile& file, double recordNumber);
 // The parents' marriage of an individual record, read where it lies: the index
 // build reads it for every record it expands.
 int parentsMarriageIn(const PafFile& individuals, double recordNumber);
+// The husband's and the wife's RIN of a marriage record, read where they lie.
+struct Couple {
+  int husbandRin = 0;
+  int wifeRin = 0;
+};
+Couple coupleIn(const PafFile& marriages, double recordNumber);
 MarriageRecord readMarriage(const PafFile& file, double recordNumber);
 NameRecord readName(const PafFile& file, double recordNumber);
 

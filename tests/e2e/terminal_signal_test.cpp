@@ -48,11 +48,13 @@ pid_t kelbraIn(TmuxSession& tmux) {
 
 class TerminalSignal : public ::testing::Test {
  protected:
+  static constexpr int kGenerations = 24;
   void SetUp() override {
     if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     testing::PafBuilder paf;
-    // Two persons a generation: 22 generations give 4 million index records.
-    testing::addPedigreeCollapse(paf, 22);
+    // Two persons a generation: 24 generations give 16 million index records,
+    // a build long enough that the signal surely comes while it runs.
+    testing::addPedigreeCollapse(paf, kGenerations);
     fs::create_directory(data());
     paf.writeTo(data());
   }
@@ -118,7 +120,7 @@ TEST_F(TerminalSignal, DuringTheBuildTheRecordsBuiltAreKeptWholeAndTheTerminalRe
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitForText("RIN"));
     tmux.sendKeys({"Enter"});
-    tmux.type("22");
+    tmux.type(std::to_string(kGenerations));
     tmux.sendKeys({"Enter"});
     const std::uint64_t atTheSignal = stopWhenWritten(kelbra, file("kelbra.idx"));
     ASSERT_TRUE(signalAndWaitForTheEnd(kelbra, signal, std::chrono::seconds(1)));
@@ -126,8 +128,8 @@ TEST_F(TerminalSignal, DuringTheBuildTheRecordsBuiltAreKeptWholeAndTheTerminalRe
     expectTerminalAsItWas();
     const std::uint64_t kept = sizeOf(file("kelbra.idx"));
     EXPECT_EQ(kept % 12, 0u);
-    EXPECT_GT(kept, atTheSignal);             // the records still in memory went out too
-    EXPECT_LT(kept, 12u * ((1u << 22) - 1));  // the build had not ended
+    EXPECT_GT(kept, atTheSignal);                       // the records still in memory went out too
+    EXPECT_LT(kept, 12u * ((1u << kGenerations) - 1));  // the build had not ended
   }
 }
 
