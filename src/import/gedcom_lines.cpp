@@ -99,7 +99,23 @@ std::size_t mostLines(std::string_view text) {
   return ends;
 }
 
+namespace {
+
+// DOS programs ended a text file with Ctrl-Z (and some padded it with more).
+std::string_view withoutDosEndOfFile(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
+  if (end == 0 || text[end - 1] != '\x1A') return text;
+  while (end > 0 && (text[end - 1] == '\x1A' || text[end - 1] == '\r' || text[end - 1] == '\n')) {
+    --end;
+  }
+  return text.substr(0, end);
+}
+
+}  // namespace
+
 GedcomLines readGedcomLines(std::string_view text) {
+  text = withoutDosEndOfFile(text);
   GedcomLines result;
   // Reserved once: growing by doubling would hold the old array and the new at once.
   result.lines.reserve(mostLines(text));

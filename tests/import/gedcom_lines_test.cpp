@@ -34,6 +34,17 @@ TEST(GedcomLines, ReadsLevelIdTagAndValue) {
   EXPECT_EQ(read.lines[6].lineNumber, 8u);
 }
 
+// DOS programs ended a text file with Ctrl-Z: no line, and nothing to warn about.
+TEST(GedcomLines, TheEndOfFileMarkOfDosIsNoLine) {
+  for (const char* text :
+       {"0 HEAD\r\n0 TRLR\r\n\x1A", "0 HEAD\n0 TRLR\n\x1A\n", "0 HEAD\n0 TRLR\x1A"}) {
+    const GedcomLines read = readGedcomLines(text);
+    EXPECT_TRUE(read.malformed.empty()) << text;
+    ASSERT_EQ(read.lines.size(), 2u) << text;
+    EXPECT_EQ(read.lines[1].tag, "TRLR") << text;
+  }
+}
+
 TEST(GedcomLines, LinesThatAreNotGedcomAreSkippedWithTheirLineNumber) {
   const GedcomLines read = readGedcomLines(
       "0 HEAD\nthis line was wrapped by an editor\n1 @X\n1\n0 @I1@ INDI\n1 NAME ok\n"
