@@ -65,20 +65,13 @@ TEST(ControlBytesInPieces, TheAhnentafelChartWritesThemAsQuestionMarks) {
   Scenario s;
   addPersonWithControlBytes(s);
   s.writePaf();
-  // The base individual, then the same person again under later numbers, whose
-  // lines are built once and kept.
-  s.writeIndex({{1, 1}, {2, 1}, {3, 1}});
+  s.writeIndex({{1, 1}});
   testing::ahnentafel::scriptOneChart(s, "B");
   EXPECT_EQ(s.run(), 0);
   const std::string line =
       " 1  " + kCleanSurname + ", " + kCleanGiven + " (1) b: 1850 " + kCleanPlace + "\r\n";
   const std::string disk = textOf(s, "AHNENTAF.TXT");
   EXPECT_NE(disk.find(line), std::string::npos) << disk;
-  for (const char* number : {" 2  ", " 3  "}) {
-    const std::string again = number + line.substr(4);
-    EXPECT_NE(disk.find(again), std::string::npos) << disk;
-    EXPECT_NE(s.printer.bytes().find(again), std::string::npos);
-  }
   EXPECT_FALSE(holdsStrayControlBytes(disk));
   const std::string& printed = s.printer.bytes();
   EXPECT_NE(printed.find(line), std::string::npos) << printed;
@@ -89,6 +82,25 @@ TEST(ControlBytesInPieces, TheAhnentafelChartWritesThemAsQuestionMarks) {
   ASSERT_NE(reset, std::string::npos);
   EXPECT_FALSE(holdsStrayControlBytes(std::string_view(printed).substr(title, reset - title)));
   EXPECT_TRUE(printed.starts_with("\x1b:"));
+}
+
+// The same person again under later numbers, whose lines the chart builds once
+// and keeps: still "?" in the file and on paper each time.
+TEST(ControlBytesInPieces, AnAhnentafelLineKeptForLaterNumbersHasThemAsQuestionMarks) {
+  Scenario s;
+  addPersonWithControlBytes(s);
+  s.writePaf();
+  s.writeIndex({{1, 1}, {2, 1}, {3, 1}});
+  testing::ahnentafel::scriptOneChart(s, "B");
+  EXPECT_EQ(s.run(), 0);
+  const std::string after =
+      "  " + kCleanSurname + ", " + kCleanGiven + " (1) b: 1850 " + kCleanPlace + "\r\n";
+  const std::string disk = textOf(s, "AHNENTAF.TXT");
+  for (const char* number : {" 2", " 3"}) {
+    EXPECT_NE(disk.find(number + after), std::string::npos) << disk;
+    EXPECT_NE(s.printer.bytes().find(number + after), std::string::npos);
+  }
+  EXPECT_FALSE(holdsStrayControlBytes(disk));
 }
 
 TEST(ControlBytesInPieces, TheDescendantChartWritesThemAsQuestionMarks) {
