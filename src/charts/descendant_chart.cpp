@@ -206,6 +206,7 @@ ChartOutcome walkLine(Session& session, Database& database, ChartOutput& output,
     scanPosition = findNumberDownFrom(index, scanPosition, chart.currentNumber);
     if (scanPosition == 0) break;
     const IndexEntry entry = readIndexEntry(index, static_cast<double>(scanPosition));
+    chart.entryPosition = scanPosition;
     const EntryOutcome outcome = printPersonEntry(session, database, output, chart, entry.rin);
     if (outcome == EntryOutcome::ChartEnded) {
       return printRelationshipSentence(session, database, output, chart);

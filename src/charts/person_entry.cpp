@@ -5,6 +5,7 @@
 #include <string>
 
 #include "charts/person_reading.h"
+#include "index/index_entry.h"
 #include "paf/name_pieces.h"
 #include "paf/number_text.h"
 #include "paf/packed_date.h"
@@ -68,8 +69,60 @@ void printNameLine(ChartOutput& output, const DescendantChartState& chart, Entry
   output.toPrinter(text);
 }
 
+void holdMarriageTexts(Session& session, const PafFile& names, const MarriageRecord& marriage,
+                       MarriageTexts& texts) {
+  texts.date = formatPafDate(marriage.date(), session.currentYear);
+  for (int level = 1; level <= 3; ++level) {
+    texts.place[level - 1] = fetchPiece(names, marriage.place(level));
+  }
+}
+
+// The marriage of that number when it is the one of these two, whichever is the husband.
+std::optional<MarriageRecord> marriageOfTheTwo(const Database& database, int number, double one,
+                                               double other) {
+  if (number <= 0) return std::nullopt;
+  const MarriageRecord marriage = readMarriage(database.marriages(), number + 1.0);
+  const double husband = marriage.husbandRin();
+  const double wife = marriage.wifeRin();
+  if ((husband == one && wife == other) || (husband == other && wife == one)) return marriage;
+  return std::nullopt;
+}
+
+// The marriage the child on the line was born of: the one the index build followed
+// to the two parents. The child stands in the index below both; 0 when it is not
+// found there.
+int parentsMarriageOfChildOnLine(Database& database, const DescendantChartState& chart) {
+  IndexFile& index = database.index();
+  const std::uint64_t from =
+      chart.entryPosition > 0 ? chart.entryPosition - 1 : index.recordCount();
+  const std::uint64_t position =
+      findNumberDownFrom(index, from, std::floor(chart.currentNumber / 2));
+  if (position == 0) return 0;
+  const double childRin = readIndexEntry(index, static_cast<double>(position)).rin;
+  if (!(childRin >= 1)) return 0;
+  return parentsMarriageIn(database.individuals(), childRin + 1);
+}
+
+// The marriage held is the main-line person's own, which is his or her first. A
+// spouse who is not its partner (the other parent of the line, married later) is
+// shown with the marriage of the two: the spouse's own when it is theirs, else the
+// one the child on the line was born of; without either, with no date or place
+// rather than those of another couple.
+void holdMarriageOfSpouse(Session& session, Database& database, DescendantChartState& chart,
+                          const IndividualRecord& spouse, double spouseRin) {
+  if (spouseRin == chart.marriagePartnerRin) return;
+  std::optional<MarriageRecord> marriage =
+      marriageOfTheTwo(database, spouse.ownMarriage(), chart.lastMainRin, spouseRin);
+  if (!marriage) {
+    marriage = marriageOfTheTwo(database, parentsMarriageOfChildOnLine(database, chart),
+                                chart.lastMainRin, spouseRin);
+  }
+  chart.marriage = {};
+  if (marriage) holdMarriageTexts(session, database.namesFile(), *marriage, chart.marriage);
+}
+
 // One person's block of lines, for the main line or for a spouse.
-PersonTexts printBlock(Session& session, const Database& database, ChartOutput& output,
+PersonTexts printBlock(Session& session, Database& database, ChartOutput& output,
                        DescendantChartState& chart, EntryKind kind, double rin) {
   session.at(4120);
   const PersonTexts person = readPerson(session, database, rin);
@@ -90,6 +143,7 @@ PersonTexts printBlock(Session& session, const Database& database, ChartOutput& 
   printLabelledLine(output, chart, {"Died:", person.deathDate, person.deathPlace});
   if (kind == EntryKind::Spouse) {
     session.at(4500);
+    holdMarriageOfSpouse(session, database, chart, person.record, rin);
     printLabelledLine(output, chart, {"Marr:", chart.marriage.date, marriagePlace(chart.marriage)});
   }
   session.at(4600);
@@ -104,14 +158,11 @@ std::optional<MarriageRecord> readOwnMarriage(Session& session, const Database& 
                                               const IndividualRecord& person) {
   session.at(4700);
   chart.marriage = {};
+  chart.marriagePartnerRin = 0;
   const int marriageNumber = person.ownMarriage();
   if (marriageNumber <= 0) return std::nullopt;
   const MarriageRecord marriage = readMarriage(database.marriages(), marriageNumber + 1.0);
-  const PafFile& names = database.namesFile();
-  chart.marriage.date = formatPafDate(marriage.date(), session.currentYear);
-  for (int level = 1; level <= 3; ++level) {
-    chart.marriage.place[level - 1] = fetchPiece(names, marriage.place(level));
-  }
+  holdMarriageTexts(session, database.namesFile(), marriage, chart.marriage);
   return marriage;
 }
 
@@ -142,7 +193,7 @@ EntryOutcome endOfGeneration(Session& session, ChartOutput& output, DescendantCh
   return EntryOutcome::ChartGoesOn;
 }
 
-EntryOutcome afterMainLinePerson(Session& session, const Database& database, ChartOutput& output,
+EntryOutcome afterMainLinePerson(Session& session, Database& database, ChartOutput& output,
                                  DescendantChartState& chart, const IndividualRecord& person,
                                  double rin) {
   const std::optional<MarriageRecord> marriage = readOwnMarriage(session, database, chart, person);
@@ -152,6 +203,7 @@ EntryOutcome afterMainLinePerson(Session& session, const Database& database, Cha
   if (!marriage) return endOfGeneration(session, output, chart);
   const bool husband = standsAsHusband(person.sex(), chart.currentNumber, rin, *marriage);
   const double spouseRin = husband ? marriage->wifeRin() : marriage->husbandRin();
+  chart.marriagePartnerRin = spouseRin;
   if (spouseRin == 0) return endOfGeneration(session, output, chart);
   chart.spouseEntry = true;
   if (chart.currentNumber > 1) {
@@ -176,7 +228,7 @@ std::string marriagePlace(const MarriageTexts& marriage) {
   return place;
 }
 
-EntryOutcome printPersonEntry(Session& session, const Database& database, ChartOutput& output,
+EntryOutcome printPersonEntry(Session& session, Database& database, ChartOutput& output,
                               DescendantChartState& chart, double rin) {
   if (chart.spouseEntry) {
     printBlock(session, database, output, chart, EntryKind::Spouse, rin);

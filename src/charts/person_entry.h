@@ -19,8 +19,9 @@ enum class EntryOutcome {
 
 // Prints the person of RIN rin in the descendant chart's form: a main-line person,
 // or the spouse entry that follows one. Then decides who comes next (the spouse,
-// or the child on the line) and whether the chart has ended.
-EntryOutcome printPersonEntry(Session& session, const Database& database, ChartOutput& output,
+// or the child on the line) and whether the chart has ended. The index is read only
+// to find the marriage of a spouse who is not the partner of the own marriage.
+EntryOutcome printPersonEntry(Session& session, Database& database, ChartOutput& output,
                               DescendantChartState& chart, double rin);
 
 // The place of a marriage: level 3 alone is not shown, and a comma stands only

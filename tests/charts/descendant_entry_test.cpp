@@ -21,6 +21,7 @@ using testing::DescendantFixture;
 using testing::expectGolden;
 using testing::FatherLine;
 using testing::packDate;
+using testing::PafBuilder;
 using testing::personOf;
 using testing::placeOf;
 
@@ -177,6 +178,68 @@ TEST_F(DescendantEntries, ABaseIndividualWithoutMarriageEndsTheChartAfterHisEntr
                 "     2> Thomas  MILLER  (1)",
                 "      John Peter MILLER is the father of Thomas  MILLER",
             }));
+}
+
+// A main-line person's own marriage is the first. When the other parent of the line
+// is a later partner, the spouse entry shows the marriage of the two: the spouse's
+// own when it is theirs, else the marriage the child on the line was born of; when
+// none is theirs, a Marr line with neither date nor place, never another couple's.
+TEST(DescendantRemarriage, TheSpouseEntryShowsTheMarriageOfTheTwo) {
+  enum Rin { Adam = 1, Berta, Clara, Dora, Ernst };
+  struct Case {
+    const char* what;
+    bool claraFirstMarriedErnst;
+    bool doraBornOfTheFirstMarriage;  // the index no longer fits the database
+    int ancestor;
+    std::vector<std::string> printed;
+    const char* marrLine;
+  };
+  const std::vector<std::string> fromAdam = {"     1> Adam  ALPHA  (1)",
+                                             "           Spouse:  Clara  GAMMA  (3)",
+                                             "     2> Dora  ALPHA  (4)"};
+  const std::vector<std::string> fromClara = {"     1> Clara  GAMMA  (3)",
+                                              "           Spouse:  Adam  ALPHA  (1)",
+                                              "     2> Dora  ALPHA  (4)"};
+  const std::string kelbra1910 = "             Marr: 1910               Kelbra";
+  for (const Case& c : {
+           Case{"the spouse's own marriage", false, false, Adam, fromAdam, kelbra1910.c_str()},
+           Case{"the child's parents' marriage", true, false, Adam, fromAdam, kelbra1910.c_str()},
+           Case{"the mother on the line, the father's own marriage", false, false, Clara, fromClara,
+                "             Marr: 1905               Halle"},
+           Case{"no marriage of the two", true, true, Adam, fromAdam,
+                "             Marr:                    "},
+       }) {
+    SCOPED_TRACE(c.what);
+    DescendantFixture bench;
+    PafBuilder& paf = bench.paf;
+    paf.person(personOf("Alpha", "Adam"));
+    paf.person(personOf("Beta", "Berta", "", 'F'));
+    paf.person(personOf("Gamma", "Clara", "", 'F'));
+    paf.person(personOf("Alpha", "Dora", "", 'F'));
+    paf.person(personOf("Delta", "Ernst"));
+    // Each partner's own marriage is the first one made for him or her.
+    if (c.ancestor == Clara) {
+      paf.marriage(Ernst, Clara, packDate(1900), placeOf("Bonn"));
+      paf.parents(Dora, paf.marriage(Adam, Clara, packDate(1905), placeOf("Halle")));
+      paf.marriage(Adam, Berta, packDate(1910), placeOf("Kelbra"));
+    } else {
+      if (c.claraFirstMarriedErnst) paf.marriage(Ernst, Clara, packDate(1905), placeOf("Halle"));
+      const int first = paf.marriage(Adam, Berta, packDate(1900), placeOf("Bonn"));
+      const int second = paf.marriage(Adam, Clara, packDate(1910), placeOf("Kelbra"));
+      paf.parents(Dora, c.doraBornOfTheFirstMarriage ? first : second);
+    }
+    bench.writeDatabase();
+    bench.writeIndex({{1, Dora}, {2, Adam}, {3, Clara}});
+    bench.console.line(std::to_string(c.ancestor)).keys("Y");
+    bench.console.line(std::to_string(Dora)).keys("Y");
+    bench.console.keys("D").line("T");
+    EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
+    const std::string disk = bench.fileBytes("DESCDAT.TXT");
+    std::vector<std::string> printed = whoIsPrinted(disk);
+    printed.resize(std::min<std::size_t>(printed.size(), 3));
+    EXPECT_EQ(printed, c.printed) << disk;
+    EXPECT_EQ(lineWith(disk, "             Marr:"), c.marrLine) << disk;
+  }
 }
 
 // Label and date are filled with blanks to 38 characters before the place; one that

@@ -120,6 +120,34 @@ TEST_F(KelbraImport, KelbraChartsTheImportedDatabase) {
   EXPECT_NE(disk.find(" 3  SCHMIDT, Anna (2) b: \r\n"), std::string::npos) << disk;
 }
 
+// A man married twice keeps his first family as his own marriage; his daughter of
+// the second is charted with her mother and the second wedding, not the first.
+TEST_F(KelbraImport, TheDescendantChartShowsTheRemarriedFathersSecondWedding) {
+  writeText(at("remarry.ged"),
+            "0 HEAD\n1 CHAR ASCII\n"
+            "0 @I1@ INDI\n1 NAME Adam /Alpha/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+            "0 @I2@ INDI\n1 NAME Berta /Beta/\n1 SEX F\n1 FAMS @F1@\n"
+            "0 @I3@ INDI\n1 NAME Clara /Gamma/\n1 SEX F\n1 FAMS @F2@\n"
+            "0 @I4@ INDI\n1 NAME Dora /Alpha/\n1 SEX F\n1 FAMC @F2@\n"
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1900\n2 PLAC Bonn\n"
+            "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 CHIL @I4@\n1 MARR\n2 DATE 1910\n"
+            "2 PLAC Kelbra\n"
+            "0 TRLR\n");
+  ASSERT_EQ(run("remarry.ged db").status, 0);
+  // Base RIN 4, three generations; the descendant chart from Adam to Dora to disk.
+  writeText(at("answers"), "db\n4\n3\nD1\nY4\nYDT\nQK");
+  const Outcome chart = run("< answers", KELBRA_BINARY);
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const std::string disk = readText(at("db/DESCDAT.TXT"));
+  EXPECT_NE(disk.find("           Spouse:  Clara  GAMMA  (3)\r\n"
+                      "             Born:                    \r\n"
+                      "             Died:                    \r\n"
+                      "             Marr: 1910               Kelbra\r\n"),
+            std::string::npos)
+      << disk;
+  EXPECT_EQ(disk.find("Bonn"), std::string::npos) << disk;
+}
+
 TEST_F(KelbraImport, AnExistingDatabaseIsReplacedOnlyWithForce) {
   writeText(at("family.ged"), kFamily);
   fs::create_directory(at("db"));
