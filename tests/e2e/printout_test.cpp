@@ -117,10 +117,8 @@ class Printout : public ::testing::Test {
 // Seven full generations: Ahnentafel number n is RIN n, with accented given names
 // and places.
 void addFullTree(PafBuilder& paf) {
-  static const char* const kGiven[] = {
-      "Ren\x82"
-      "e",
-      "Bj\x94rn", "J\x81rg", "Fran\x87ois"};
+  // \202 is \x82 (é): an octal escape ends after three digits, so the e stays a letter.
+  static const char* const kGiven[] = {"Ren\202e", "Bj\x94rn", "J\x81rg", "Fran\x87ois"};
   for (int n = 1; n <= 127; ++n) {
     const int generation = static_cast<int>(std::log2(n)) + 1;
     testing::Person person = personOf("Weber", kGiven[n % 4], "", n % 2 ? 'F' : 'M');
