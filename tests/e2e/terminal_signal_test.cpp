@@ -2,8 +2,11 @@
 // written: the program ends at once with 128 + the signal, the terminal as it
 // was, and its files end on whole records and whole lines holding all that was
 // made before the signal.
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -84,21 +87,24 @@ class TerminalSignal : public ::testing::Test {
     return sizeOf(growing);
   }
 
-  // Sends the signal to the frozen program and lets it go on; true when it ended
-  // within the deadline.
+  // Sends the signal to the frozen program and lets it go on; true when the
+  // program itself ended within the deadline, timed from the signal to its exit
+  // alone: the shell's work after it and the polling of files are left out, as
+  // they grow long on a loaded machine. The shell then notes the terminal.
   bool signalAndWaitForTheEnd(pid_t kelbra, int signal, std::chrono::milliseconds deadline) {
+    const int exited = static_cast<int>(::syscall(SYS_pidfd_open, kelbra, 0));
+    if (exited < 0) ADD_FAILURE() << "no pidfd for " << kelbra;
+    const auto start = std::chrono::steady_clock::now();
     ::kill(kelbra, signal);
     ::kill(kelbra, SIGCONT);
-    const auto start = std::chrono::steady_clock::now();
-    const bool ended = eventually(
-        [&] {
-          return fs::exists(folder_.path() / "after") &&
-                 !readText(folder_.path() / "after").empty();
-        },
-        deadline);
+    pollfd ended{exited, POLLIN, 0};
+    const bool inTime = exited >= 0 && ::poll(&ended, 1, static_cast<int>(deadline.count())) == 1;
     ended_ = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
-    return ended;
+    if (exited >= 0) ::close(exited);
+    EXPECT_TRUE(eventually([&] { return !readText(folder_.path() / "after").empty(); }))
+        << "the shell noted no terminal settings after the program";
+    return inTime;
   }
 
   void expectTerminalAsItWas() {
@@ -126,7 +132,8 @@ TEST_F(TerminalSignal, DuringTheBuildTheRecordsBuiltAreKeptWholeAndTheTerminalRe
     tmux.type(std::to_string(kGenerations));
     tmux.sendKeys({"Enter"});
     const std::uint64_t atTheSignal = stopWhenWritten(kelbra, file("kelbra.idx"));
-    ASSERT_TRUE(signalAndWaitForTheEnd(kelbra, signal, std::chrono::seconds(1)));
+    ASSERT_TRUE(signalAndWaitForTheEnd(kelbra, signal, std::chrono::seconds(1)))
+        << "still running " << ended_.count() << " ms after the signal";
     EXPECT_EQ(readText(folder_.path() / "status"), std::to_string(128 + signal) + "\n");
     expectTerminalAsItWas();
     const std::uint64_t kept = sizeOf(file("kelbra.idx"));
@@ -138,13 +145,22 @@ TEST_F(TerminalSignal, DuringTheBuildTheRecordsBuiltAreKeptWholeAndTheTerminalRe
   }
 }
 
-// The last person entry in a text: the line after the last generation header or
-// entry, as a chart file and the printer stream both hold it.
-std::string lastEntryLine(const std::string& text) {
-  const std::size_t end = text.rfind("\r\n");
-  if (end == std::string::npos) return {};
-  const std::size_t start = text.rfind("\r\n", end - 1);
-  return text.substr(start == std::string::npos ? 0 : start + 2, end - start);
+// The last line of the printer stream that the chart file holds as well, whole
+// with the line ends around it. The page breaks (the form feed, the page number
+// and the empty lines about them) go to the printer alone, and the signal may
+// come just after one.
+std::string lastChartLine(const std::string& printed) {
+  const std::string pageNumber = std::string(35, ' ') + "Page ";
+  for (std::size_t end = printed.rfind("\r\n"); end != std::string::npos && end > 0;) {
+    const std::size_t start = printed.rfind("\r\n", end - 1);
+    if (start == std::string::npos) break;
+    const std::string line = printed.substr(start + 2, end - start - 2);
+    if (!line.empty() && line.find('\f') == std::string::npos && !line.starts_with(pageNumber)) {
+      return "\r\n" + line + "\r\n";
+    }
+    end = start;
+  }
+  return {};
 }
 
 TEST_F(TerminalSignal, DuringAChartTheLinesShownAreKeptWholeAndTheTerminalRestored) {
@@ -175,7 +191,8 @@ TEST_F(TerminalSignal, DuringAChartTheLinesShownAreKeptWholeAndTheTerminalRestor
     ASSERT_TRUE(tmux.waitForText("<E>xisting"));
     tmux.type("EAB");
     stopWhenWritten(kelbra, file("AHNENTAF.TXT"));
-    ASSERT_TRUE(signalAndWaitForTheEnd(kelbra, signal, std::chrono::seconds(1)));
+    ASSERT_TRUE(signalAndWaitForTheEnd(kelbra, signal, std::chrono::seconds(1)))
+        << "still running " << ended_.count() << " ms after the signal";
     EXPECT_EQ(readText(folder_.path() / "status"), std::to_string(128 + signal) + "\n");
     expectTerminalAsItWas();
     const std::string disk = readText(file("AHNENTAF.TXT"));
@@ -183,7 +200,7 @@ TEST_F(TerminalSignal, DuringAChartTheLinesShownAreKeptWholeAndTheTerminalRestor
     EXPECT_LT(disk.size(), 60'000'000u);  // the chart had not ended
     // Every entry that went to the printer is in the file as well.
     const std::string printed = readText(folder_.path() / "printout.prn");
-    const std::string last = lastEntryLine(printed);
+    const std::string last = lastChartLine(printed);
     ASSERT_FALSE(last.empty());
     EXPECT_NE(disk.find(last), std::string::npos) << last;
   }
