@@ -76,6 +76,10 @@ terminal_chart() {
   wait_for "hnentafel"
   tmux -L "$socket" send-keys a
   wait_for "either"
+  # The loop writes a file that is not there yet; so does the chart, which would
+  # otherwise first cut the last run's file of the same size back to nothing.
+  rm -f "$work/db/AHNENTAF.TXT"
+  sync -f "$work/db"
   local start
   start=$(now)
   tmux -L "$socket" send-keys d
@@ -86,6 +90,8 @@ terminal_chart() {
 }
 
 scripted_chart() {
+  rm -f "$work/screen.txt"
+  sync -f "$work"
   local start
   start=$(now)
   printf '%s\nean' "$work/db" | "$build/kelbra" --printer /dev/null >"$work/screen.txt" 2>/dev/null ||
@@ -94,6 +100,7 @@ scripted_chart() {
 }
 
 write_loop() {
+  sync -f "$work"
   "$build/write_loop" "$1" "$work/loop.txt"
   rm -f "$work/loop.txt"
 }
