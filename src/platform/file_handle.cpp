@@ -79,7 +79,9 @@ FileHandle::FileHandle(const std::filesystem::path& path, Mode mode,
   refuseUnusable(mode, untouchable);
   // Reads and writes of a regular file never wait anyway; the flag is for opening.
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  if (mode == Mode::Truncate) truncate(0);
+  // Cutting a file to nothing makes ext4 write all of it out when it is closed (its
+  // guard for files rewritten in place); a new, empty file needs no cutting.
+  if (mode == Mode::Truncate && size() > 0) truncate(0);
 }
 
 void FileHandle::refuseUnusable(Mode mode, std::span<const FileIdentity> untouchable) {
