@@ -49,14 +49,11 @@ void ChartOutput::reportingDeviceFaults(PrinterStep step) {
 }
 
 void ChartOutput::toScreen(std::string_view line) {
-  screen_.write(line);
-  screen_.endLine();
+  screen_.writeLine(line, {});
 }
 
 void ChartOutput::toScreen(std::string_view first, std::string_view second) {
-  screen_.write(first);
-  screen_.write(second);
-  screen_.endLine();
+  screen_.writeLine(first, second);
 }
 
 void ChartOutput::toDisk(std::string_view first, std::string_view second) {

@@ -122,6 +122,25 @@ void Screen::write(std::string_view bytes) {
   changed();
 }
 
+void Screen::writeLine(std::string_view first, std::string_view second) {
+  const std::size_t length = first.size() + second.size();
+  if (length >= static_cast<std::size_t>(kColumns - column_ + 1)) {
+    write(first);
+    write(second);
+    endLine();
+    return;
+  }
+  const int ring = (top_ + row_ - 1) % kRows;
+  Cell* cells = rows_[ring].data() + (column_ - 1);
+  fillCells(cells, first, colour_);
+  fillCells(cells + first.size(), second, colour_);
+  const auto written = static_cast<std::uint8_t>(column_ - 1 + static_cast<int>(length));
+  widths_[ring] = std::max(widths_[ring], written);
+  newLine();
+  wrapped_ = false;
+  changed();
+}
+
 void Screen::writeIn(std::string_view bytes, Colour colour) {
   colour_ = colour;
   write(bytes);

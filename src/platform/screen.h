@@ -39,6 +39,9 @@ class Screen {
   void writeIn(std::string_view bytes, Colour colour);
   // Writes normal text in which {...} marks highlighted pieces; colour ends normal.
   void writeMarked(std::string_view markup);
+  // Two texts and an end of line, as write, write and endLine; the chart lines
+  // that fit the rest of the row are filled at once and counted as one change.
+  void writeLine(std::string_view first, std::string_view second);
   // One end of line, as an empty PRINT: after a text that ended in column 80 it
   // adds no empty row.
   void endLine();
