@@ -76,6 +76,7 @@ Screen::Screen() {
 }
 
 void Screen::clear() {
+  heldCount_ = 0;
   rows_.fill(blankRow());
   widths_.fill(0);
   top_ = 0;
@@ -86,6 +87,7 @@ void Screen::clear() {
 }
 
 void Screen::locate(int row, int column) {
+  layOutHeldLines();
   row_ = std::clamp(row, 1, kRows);
   column_ = std::clamp(column, 1, kColumns);
   wrapped_ = false;
@@ -93,6 +95,7 @@ void Screen::locate(int row, int column) {
 }
 
 void Screen::atColumn(int column) {
+  layOutHeldLines();
   column = std::clamp(column, 1, kColumns);
   if (column_ > column) newLine();
   column_ = column;
@@ -102,6 +105,7 @@ void Screen::atColumn(int column) {
 
 // Fills a row at a time: a long chart writes millions of characters.
 void Screen::write(std::string_view bytes) {
+  layOutHeldLines();
   while (!bytes.empty()) {
     const int ring = (top_ + row_ - 1) % kRows;
     Cell* cells = rows_[ring].data() + (column_ - 1);
@@ -124,6 +128,12 @@ void Screen::write(std::string_view bytes) {
 
 void Screen::writeLine(std::string_view first, std::string_view second) {
   const std::size_t length = first.size() + second.size();
+  if (canHoldLine(length)) {
+    holdLine(first, second);
+    changed();
+    return;
+  }
+  layOutHeldLines();
   if (length >= static_cast<std::size_t>(kColumns - column_ + 1)) {
     write(first);
     write(second);
@@ -160,12 +170,14 @@ void Screen::writeMarked(std::string_view markup) {
 }
 
 void Screen::endLine() {
+  layOutHeldLines();
   if (!wrapped_) newLine();
   wrapped_ = false;
   changed();
 }
 
 void Screen::backspace(int leftmostColumn) {
+  layOutHeldLines();
   if (column_ <= leftmostColumn && !wrapped_) return;
   if (wrapped_ || column_ == 1) {
     if (row_ == 1) return;
@@ -185,6 +197,7 @@ const Cell& Screen::cell(int row, int column) const {
 }
 
 const Screen::Row& Screen::rowCells(int row) const {
+  layOutHeldLines();
   return rows_[(top_ + std::clamp(row, 1, kRows) - 1) % kRows];
 }
 
@@ -194,6 +207,7 @@ void Screen::changed() {
 }
 
 int Screen::rowWidth(int row) const {
+  layOutHeldLines();
   return widths_[(top_ + std::clamp(row, 1, kRows) - 1) % kRows];
 }
 
@@ -213,10 +227,60 @@ void Screen::newLine() {
     return;
   }
   if (scrollListener_) scrollListener_(rowAt(1));
+  scrollUp();
+  ++scrolled_;
+}
+
+void Screen::scrollUp() const {
   blank(rows_[top_], widths_[top_]);
   widths_[top_] = 0;
   top_ = (top_ + 1) % kRows;
+}
+
+// Only where the result is plain: the cursor at the start of the blank bottom row,
+// the line fitting it, and no one to hand the rows to as they scroll off (the
+// scripted transcript needs every row).
+bool Screen::canHoldLine(std::size_t length) const {
+  if (scrollListener_ || row_ != kRows || column_ != 1 || length >= kColumns) return false;
+  return heldCount_ > 0 || widths_[(top_ + kRows - 1) % kRows] == 0;
+}
+
+void Screen::holdLine(std::string_view first, std::string_view second) {
+  HeldLine& line = held_[heldCount_ % kRows];
+  std::memcpy(line.text.data(), first.data(), first.size());
+  std::memcpy(line.text.data() + first.size(), second.data(), second.size());
+  line.length = static_cast<std::uint8_t>(first.size() + second.size());
+  line.colour = colour_;
+  ++heldCount_;
   ++scrolled_;
+  wrapped_ = false;
+}
+
+// Does what writing each held line on the bottom row and scrolling would have
+// done, filling only the lines that are still on the screen at the end.
+void Screen::layOutHeldLines() const {
+  if (heldCount_ == 0) return;
+  const std::uint64_t count = heldCount_;
+  heldCount_ = 0;
+  std::uint64_t unseen = count > kRows ? count - kRows : 0;
+  if (unseen >= kRows) {
+    // As many blank rows scrolled in as there are rows: all blank, only the ring
+    // turned.
+    for (int ring = 0; ring < kRows; ++ring) {
+      blank(rows_[ring], widths_[ring]);
+      widths_[ring] = 0;
+    }
+    top_ = static_cast<int>((static_cast<std::uint64_t>(top_) + unseen) % kRows);
+    unseen = 0;
+  }
+  for (; unseen > 0; --unseen) scrollUp();
+  for (std::uint64_t i = count > kRows ? count - kRows : 0; i < count; ++i) {
+    const HeldLine& line = held_[i % kRows];
+    const int bottom = (top_ + kRows - 1) % kRows;
+    fillCells(rows_[bottom].data(), std::string_view(line.text.data(), line.length), line.colour);
+    widths_[bottom] = line.length;
+    scrollUp();
+  }
 }
 
 }  // namespace kelbra

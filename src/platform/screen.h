@@ -72,14 +72,31 @@ class Screen {
   void onActivity(std::function<void()> listener) { activityListener_ = std::move(listener); }
 
  private:
+  // A chart line written on the blank bottom row and scrolled up at once. On a
+  // terminal most of them scroll off again before anyone looks at the cells, so
+  // they wait here as text; the last kRows of them are laid out when the cells
+  // are next read or changed otherwise.
+  struct HeldLine {
+    std::array<char, kColumns> text;
+    std::uint8_t length;
+    Colour colour;
+  };
+  bool canHoldLine(std::size_t length) const;
+  void holdLine(std::string_view first, std::string_view second);
+  void layOutHeldLines() const;
+  void scrollUp() const;
+
   Row& rowAt(int row);
   void noteWritten(int row, int lastColumn);
   void newLine();
   void changed();
 
-  std::array<Row, kRows> rows_{};
-  int top_ = 0;                               // rows_ is a ring: screen row 1 is rows_[top_]
-  std::array<std::uint8_t, kRows> widths_{};  // of each row of the ring, as rowWidth
+  // Mutable: reading the cells lays out the held lines first.
+  mutable std::array<Row, kRows> rows_{};
+  mutable int top_ = 0;                               // rows_ is a ring: row 1 is rows_[top_]
+  mutable std::array<std::uint8_t, kRows> widths_{};  // of each row of the ring, as rowWidth
+  mutable std::array<HeldLine, kRows> held_{};        // a ring of the last kRows held lines
+  mutable std::uint64_t heldCount_ = 0;               // held since the last lay-out
   int row_ = 1;
   int column_ = 1;
   bool wrapped_ = false;  // the last text ended in column 80

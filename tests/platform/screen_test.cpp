@@ -127,5 +127,59 @@ TEST(Screen, EveryCellBeyondARowsWidthIsBlank) {
   }
 }
 
+// On a terminal the chart lines that scroll up from the bottom row wait as text
+// until the cells are read; the screen must then be the one the transcript sees,
+// which lays out every line at once.
+TEST(Screen, ChartLinesHeldUntilReadLeaveTheScreenAsLaidOutAtOnce) {
+  const auto expectSame = [](const Screen& held, const Screen& direct, const std::string& step) {
+    ASSERT_EQ(held.row(), direct.row()) << step;
+    ASSERT_EQ(held.column(), direct.column()) << step;
+    ASSERT_EQ(held.scrolledRows(), direct.scrolledRows()) << step;
+    ASSERT_EQ(held.version(), direct.version()) << step;
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      ASSERT_EQ(held.rowWidth(row), direct.rowWidth(row)) << step << ": row " << row;
+      ASSERT_EQ(held.rowCells(row), direct.rowCells(row)) << step << ": row " << row;
+    }
+  };
+  const std::string text =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!#$%&()*+,-./:;<=>?@";
+  for (const int lines : {0, 1, 23, 24, 25, 26, 48, 49, 50, 51, 75, 1000}) {
+    Screen held;
+    Screen direct;
+    direct.onScrollOff([](const Screen::Row&) {});  // a listener: every row laid out
+    const auto both = [&](const auto& step) {
+      step(held);
+      step(direct);
+    };
+    both([](Screen& s) {
+      s.locate(20, 1);
+      s.write("above the chart");
+      s.locate(25, 1);
+      s.write(std::string(30, 'w'));
+      s.endLine();
+      s.write("the bottom row");  // a bottom row that is not blank holds nothing
+      s.locate(25, 1);
+    });
+    for (int line = 0; line < lines; ++line) {
+      const auto first = static_cast<std::size_t>(line * 7 % 12);
+      const auto second = static_cast<std::size_t>(line * 13 % 71);  // 80 and more in all: wraps
+      both([&](Screen& s) {
+        s.setColour(line % 3 ? Colour::Normal : Colour::Highlight);
+        s.writeLine(std::string_view(text).substr(0, first),
+                    std::string_view(text).substr(first, second));
+      });
+      if (line % 37 == 36) expectSame(held, direct, "mid-chart, line " + std::to_string(line));
+    }
+    expectSame(held, direct, std::to_string(lines) + " lines");
+    both([](Screen& s) {
+      s.setColour(Colour::Normal);
+      s.writeLine("after", "");
+      s.write("Another run?");
+      s.backspace(0);
+    });
+    expectSame(held, direct, std::to_string(lines) + " lines, then the question");
+  }
+}
+
 }  // namespace
 }  // namespace kelbra
