@@ -69,6 +69,34 @@ void blank(Screen::Row& row, std::size_t width) {
 #endif
   if (i < width) std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(i), width - i, Cell{});
 }
+// The held chart texts are a few dozen bytes: copied in two overlapping pieces
+// of a fixed size, without a call for each.
+void copyShort(char* out, std::string_view bytes) {
+  const char* in = bytes.data();
+  const std::size_t size = bytes.size();
+  const auto copyTwo = [&](auto piece) {
+    constexpr std::size_t width = sizeof piece;
+    std::memcpy(&piece, in, width);
+    decltype(piece) last;
+    std::memcpy(&last, in + size - width, width);
+    std::memcpy(out, &piece, width);
+    std::memcpy(out + size - width, &last, width);
+  };
+  if (size > 32) {
+    std::memcpy(out, in, size);
+  } else if (size >= 16) {
+    struct Sixteen {
+      std::uint64_t low, high;
+    };
+    copyTwo(Sixteen{});
+  } else if (size >= 8) {
+    copyTwo(std::uint64_t{});
+  } else if (size >= 4) {
+    copyTwo(std::uint32_t{});
+  } else {
+    for (std::size_t i = 0; i < size; ++i) out[i] = in[i];
+  }
+}
 }  // namespace
 
 Screen::Screen() {
@@ -77,6 +105,7 @@ Screen::Screen() {
 
 void Screen::clear() {
   heldCount_ = 0;
+  heldNext_ = 0;
   rows_.fill(blankRow());
   widths_.fill(0);
   top_ = 0;
@@ -246,9 +275,10 @@ bool Screen::canHoldLine(std::size_t length) const {
 }
 
 void Screen::holdLine(std::string_view first, std::string_view second) {
-  HeldLine& line = held_[heldCount_ % kRows];
-  std::memcpy(line.text.data(), first.data(), first.size());
-  std::memcpy(line.text.data() + first.size(), second.data(), second.size());
+  HeldLine& line = held_[heldNext_];
+  heldNext_ = heldNext_ == kRows - 1 ? 0 : heldNext_ + 1;
+  copyShort(line.text.data(), first);
+  copyShort(line.text.data() + first.size(), second);
   line.length = static_cast<std::uint8_t>(first.size() + second.size());
   line.colour = colour_;
   ++heldCount_;
@@ -261,7 +291,9 @@ void Screen::holdLine(std::string_view first, std::string_view second) {
 void Screen::layOutHeldLines() const {
   if (heldCount_ == 0) return;
   const std::uint64_t count = heldCount_;
+  const int next = heldNext_;
   heldCount_ = 0;
+  heldNext_ = 0;
   std::uint64_t unseen = count > kRows ? count - kRows : 0;
   if (unseen >= kRows) {
     // As many blank rows scrolled in as there are rows: all blank, only the ring
@@ -275,7 +307,8 @@ void Screen::layOutHeldLines() const {
   }
   for (; unseen > 0; --unseen) scrollUp();
   for (std::uint64_t i = count > kRows ? count - kRows : 0; i < count; ++i) {
-    const HeldLine& line = held_[i % kRows];
+    // The newest line stands just before next in the ring.
+    const HeldLine& line = held_[(next + kRows - static_cast<int>(count - i)) % kRows];
     const int bottom = (top_ + kRows - 1) % kRows;
     fillCells(rows_[bottom].data(), std::string_view(line.text.data(), line.length), line.colour);
     widths_[bottom] = line.length;

@@ -97,6 +97,7 @@ class Screen {
   mutable std::array<std::uint8_t, kRows> widths_{};  // of each row of the ring, as rowWidth
   mutable std::array<HeldLine, kRows> held_{};        // a ring of the last kRows held lines
   mutable std::uint64_t heldCount_ = 0;               // held since the last lay-out
+  mutable int heldNext_ = 0;                          // the slot of held_ for the next one
   int row_ = 1;
   int column_ = 1;
   bool wrapped_ = false;  // the last text ended in column 80
