@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/descriptor_io.h"
+
 namespace kelbra {
 
 namespace {
@@ -77,30 +79,9 @@ std::size_t visitPages(std::string_view bytes,
   return done;
 }
 
-int openAnonymousFile() {
-  const std::string folder = std::filesystem::temp_directory_path().string();
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  std::string pattern = folder + "/kelbra-spool-XXXXXX";
-  const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (named >= 0) ::unlink(pattern.c_str());
-  return named;
-}
-
-bool writeAllAt(int fd, std::string_view bytes, std::size_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    offset += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
-PageSpool::PageSpool() : fd_(openAnonymousFile()) {}
+PageSpool::PageSpool() : fd_(openScratchFile()) {}
 
 PageSpool::~PageSpool() {
   if (fd_ >= 0) ::close(fd_);
@@ -113,7 +94,7 @@ void PageSpool::add(const PrintedPage& page) {
 }
 
 void PageSpool::spill() {
-  if (fd_ < 0 || !writeAllAt(fd_, held_, spooled_)) return;
+  if (fd_ < 0 || writeAllAt(fd_, held_, spooled_) != held_.size()) return;
   spooled_ += held_.size();
   held_.clear();
 }

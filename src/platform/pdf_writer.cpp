@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/descriptor_io.h"
 
 namespace kelbra {
 
@@ -104,16 +105,6 @@ const PrinterFont& printerFont() {
   return font;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 unsigned long printerGlyph(std::uint8_t byte) {
@@ -145,7 +136,7 @@ struct PdfWriter::Document {
   }
 
   bool flush() {
-    writeFailed = writeFailed || !writeAll(fd, buffer);
+    writeFailed = writeFailed || writeAllTo(fd, buffer) != buffer.size();
     buffer.clear();
     return !writeFailed;
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/descriptor_io.h"
 #include "platform/failure.h"
 #include "platform/host_path.h"
 
@@ -33,25 +34,8 @@ bool isPipe(const std::string& destination) {
   return !destination.empty() && destination[0] == '|';
 }
 
-// A file in the scratch folder that no one else can open: its name goes at once.
-int unnamedScratchFile() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                     "/kelbra-printer-XXXXXX";
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.c_str());
-  return fd;
-}
-
-bool writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-  return true;
+bool writeAll(int fd, std::string_view bytes) {
+  return writeAllTo(fd, bytes) == bytes.size();
 }
 
 }  // namespace
@@ -88,7 +72,7 @@ void DevicePrinter::refuseKeptOffFile() {
 }
 
 void DevicePrinter::startCommand() {
-  if (commandErrors_ < 0) commandErrors_ = unnamedScratchFile();
+  if (commandErrors_ < 0) commandErrors_ = openScratchFile();
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(kDeviceFault);
   posix_spawn_file_actions_t actions;
@@ -127,18 +111,13 @@ void DevicePrinter::startCommand() {
 
 void DevicePrinter::send(std::string_view bytes) {
   if (fd_ < 0) open();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // Closed, so that a Retry opens the printer (or starts the command) afresh
-      // and sends the bytes whole.
-      takeBackPartOfFile(done);
-      closeQuietly();
-      throw Failure(kDeviceFault);
-    }
-    done += static_cast<std::size_t>(n);
+  const std::size_t done = writeAllTo(fd_, bytes);
+  if (done < bytes.size()) {
+    // Closed, so that a Retry opens the printer (or starts the command) afresh
+    // and sends the bytes whole.
+    takeBackPartOfFile(done);
+    closeQuietly();
+    throw Failure(kDeviceFault);
   }
   if (child_ >= 0) keepForRetry(bytes);
 }
@@ -149,16 +128,9 @@ constexpr std::size_t kKeptTailLimit = 64 * 1024;
 void DevicePrinter::keepForRetry(std::string_view bytes) {
   keptTail_.append(bytes);
   if (keptTail_.size() < kKeptTailLimit) return;
-  if (keptJob_ < 0) keptJob_ = unnamedScratchFile();
+  if (keptJob_ < 0) keptJob_ = openScratchFile();
   if (keptJob_ < 0) return;  // then it all stays in memory
-  std::size_t done = 0;
-  while (done < keptTail_.size()) {
-    const ssize_t n = ::pwrite(keptJob_, keptTail_.data() + done, keptTail_.size() - done,
-                               static_cast<off_t>(keptBytes_) + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  const std::size_t done = writeAllAt(keptJob_, keptTail_, static_cast<std::uint64_t>(keptBytes_));
   keptBytes_ += static_cast<long long>(done);
   keptTail_.erase(0, done);
 }
@@ -169,13 +141,13 @@ void DevicePrinter::sendKeptJob() {
   for (long long offset = 0; offset < keptBytes_;) {
     const ssize_t n = ::pread(keptJob_, buffer, sizeof buffer, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || !writeAll(fd_, buffer, static_cast<std::size_t>(n))) {
+    if (n <= 0 || !writeAll(fd_, std::string_view(buffer, static_cast<std::size_t>(n)))) {
       closeQuietly();
       throw Failure(kDeviceFault);
     }
     offset += n;
   }
-  if (!writeAll(fd_, keptTail_.data(), keptTail_.size())) {
+  if (!writeAll(fd_, keptTail_)) {
     closeQuietly();
     throw Failure(kDeviceFault);
   }
@@ -227,7 +199,7 @@ void DevicePrinter::passOnCommandErrors(int fd) const {
     const ssize_t n = ::pread(commandErrors_, buffer, sizeof buffer, offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    writeAll(fd, buffer, static_cast<std::size_t>(n));
+    writeAllTo(fd, std::string_view(buffer, static_cast<std::size_t>(n)));
     offset += n;
   }
 }

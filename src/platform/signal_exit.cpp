@@ -9,6 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/descriptor_io.h"
+
 namespace kelbra {
 
 namespace {
@@ -39,17 +41,6 @@ extern "C" void endOnSignal(int signalNumber) {
   runStage(ExitStage::Files);
   runStage(ExitStage::Terminal);
   ::_exit(kSignalExitBase + signalNumber);
-}
-
-void writeAllAt(int fd, const std::uint8_t* bytes, std::size_t length, std::uint64_t offset) {
-  while (length > 0) {
-    const ssize_t n = ::pwrite(fd, bytes, length, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    offset += static_cast<std::uint64_t>(n);
-    length -= static_cast<std::size_t>(n);
-  }
 }
 
 }  // namespace
@@ -114,7 +105,7 @@ void PendingBlock::writeOutFromHandler() const {
   std::atomic_signal_fence(std::memory_order_acquire);
   // Written again at its own place, a block the program was writing out when the
   // signal came gives the same bytes.
-  writeAllAt(fd, data_.get(), whole, offset);
+  writeAllAt(fd, std::string_view(reinterpret_cast<const char*>(data_.get()), whole), offset);
   if (recordLength_ == 0) {
     ::ftruncate(fd, static_cast<off_t>(offset + whole));
     return;

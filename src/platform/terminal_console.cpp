@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/descriptor_io.h"
 #include "platform/failure.h"
 #include "platform/signal_exit.h"
 
@@ -45,20 +46,11 @@ struct SignalRestore {
 };
 SignalRestore signalRestore;
 
-void writeAllQuietly(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 // Run by the signal handler once the files are written out.
 void restoreTerminalOnSignal(void*) {
-  writeAllQuietly(STDOUT_FILENO, signalRestore.sequence.data(),
-                  static_cast<std::size_t>(signalRestore.sequenceLength));
+  writeAllTo(STDOUT_FILENO,
+             std::string_view(signalRestore.sequence.data(),
+                              static_cast<std::size_t>(signalRestore.sequenceLength)));
   if (signalRestore.haveShellMode) ::tcsetattr(STDIN_FILENO, TCSANOW, &signalRestore.shellMode);
 }
 
