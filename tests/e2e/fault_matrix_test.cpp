@@ -257,8 +257,9 @@ TEST(FaultMatrix, ADiskFullKeepsWhatItTookAndReportsTheStepThatWrote) {
   }
 }
 
-// A folder that may not be written, for a user to whom permissions apply.
-TEST(FaultMatrix, PermissionDeniedFailsAtTheStepThatCreatesTheFile) {
+// A fault that refuses a file's creation: each file fails at the step that
+// creates it, and none is left behind.
+void expectEachFileFailsWhereItIsCreated(Fault fault) {
   const Expected cases[] = {
       {Written::Index, "400", false},
       {Written::DescendantFile, "3040", false},
@@ -268,12 +269,17 @@ TEST(FaultMatrix, PermissionDeniedFailsAtTheStepThatCreatesTheFile) {
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(nameOf(c.file));
-    const Observed denied = runUnder(c.file, Fault::PermissionDenied);
-    if (!expectReportedAndAborted(c, denied)) {
-      GTEST_SKIP() << nameOf(Fault::PermissionDenied) << " cannot be made on this machine";
+    const Observed refused = runUnder(c.file, fault);
+    if (!expectReportedAndAborted(c, refused)) {
+      GTEST_SKIP() << nameOf(fault) << " cannot be made on this machine";
     }
-    EXPECT_FALSE(denied.file);
+    EXPECT_FALSE(refused.file);
   }
+}
+
+// A folder that may not be written, for a user to whom permissions apply.
+TEST(FaultMatrix, PermissionDeniedFailsAtTheStepThatCreatesTheFile) {
+  expectEachFileFailsWhereItIsCreated(Fault::PermissionDenied);
 }
 
 // The folder goes while the program waits at a prompt: a file open in it fails
@@ -297,21 +303,7 @@ TEST(FaultMatrix, AFolderGoneFailsAtTheStepThatFindsItGone) {
 
 // The folder on media mounted read-only: the charts still read the index.
 TEST(FaultMatrix, ReadOnlyMediaFailsAtTheStepThatCreatesTheFile) {
-  const Expected cases[] = {
-      {Written::Index, "400", false},
-      {Written::DescendantFile, "3040", false},
-      {Written::AhnentafelFile, "20100", false},
-      {Written::PrinterFile, "20140", true},
-      {Written::Printout, "20595", true},
-  };
-  for (const Expected& c : cases) {
-    SCOPED_TRACE(nameOf(c.file));
-    const Observed refused = runUnder(c.file, Fault::ReadOnlyMedia);
-    if (!expectReportedAndAborted(c, refused)) {
-      GTEST_SKIP() << nameOf(Fault::ReadOnlyMedia) << " cannot be made on this machine";
-    }
-    EXPECT_FALSE(refused.file);
-  }
+  expectEachFileFailsWhereItIsCreated(Fault::ReadOnlyMedia);
 }
 
 // The printer stream never goes into a PAF file, named or linked: that is a

@@ -17,6 +17,8 @@
 namespace kelbra {
 namespace {
 
+using testing::kTenPitchPoints;
+using testing::kTwelvePitchPoints;
 using testing::packDate;
 using testing::PafBuilder;
 using testing::pdfPageCount;
@@ -29,9 +31,6 @@ using testing::TempFolder;
 using testing::writeText;
 
 using Lines = std::vector<std::string>;
-
-constexpr double kTenPitchPoints = 7.2;
-constexpr double kTwelvePitchPoints = 6;
 
 std::string quoted(const std::string& text) {
   std::string out = "'";

@@ -107,6 +107,16 @@ class TerminalSignal : public ::testing::Test {
     return inTime;
   }
 
+  // Waits for the path question, notes kelbra's process and types the data
+  // folder.
+  void answerThePathQuestion(TmuxSession& tmux, pid_t& kelbra) {
+    ASSERT_TRUE(tmux.waitForText(kPathQuestion));
+    kelbra = kelbraIn(tmux);
+    ASSERT_GT(kelbra, 0);
+    tmux.type(data().string() + "/");
+    tmux.sendKeys({"Enter"});
+  }
+
   void expectTerminalAsItWas() {
     EXPECT_FALSE(readText(folder_.path() / "before").empty());
     EXPECT_EQ(readText(folder_.path() / "after"), readText(folder_.path() / "before"));
@@ -122,11 +132,8 @@ TEST_F(TerminalSignal, DuringTheBuildTheRecordsBuiltAreKeptWholeAndTheTerminalRe
     fs::remove(file("kelbra.idx"));
     fs::remove(folder_.path() / "after");
     TmuxSession tmux(folder_.path(), shellCommand());
-    ASSERT_TRUE(tmux.waitForText(kPathQuestion));
-    const pid_t kelbra = kelbraIn(tmux);
-    ASSERT_GT(kelbra, 0);
-    tmux.type(data().string() + "/");
-    tmux.sendKeys({"Enter"});
+    pid_t kelbra = 0;
+    ASSERT_NO_FATAL_FAILURE(answerThePathQuestion(tmux, kelbra));
     ASSERT_TRUE(tmux.waitForText("RIN"));
     tmux.sendKeys({"Enter"});
     tmux.type(std::to_string(kGenerations));
@@ -183,11 +190,8 @@ TEST_F(TerminalSignal, DuringAChartTheLinesShownAreKeptWholeAndTheTerminalRestor
     fs::remove(folder_.path() / "printout.prn");
     fs::remove(folder_.path() / "after");
     TmuxSession tmux(folder_.path(), shellCommand());
-    ASSERT_TRUE(tmux.waitForText(kPathQuestion));
-    const pid_t kelbra = kelbraIn(tmux);
-    ASSERT_GT(kelbra, 0);
-    tmux.type(data().string() + "/");
-    tmux.sendKeys({"Enter"});
+    pid_t kelbra = 0;
+    ASSERT_NO_FATAL_FAILURE(answerThePathQuestion(tmux, kelbra));
     ASSERT_TRUE(tmux.waitForText("<E>xisting"));
     tmux.type("EAB");
     stopWhenWritten(kelbra, file("AHNENTAF.TXT"));

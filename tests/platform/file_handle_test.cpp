@@ -11,23 +11,16 @@
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "platform/text_file.h"
+#include "support/failure_code.h"
 #include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {
 
+using testing::failureCodeOf;
 using testing::readText;
 using testing::TempFolder;
 using testing::writeText;
-
-int failureCodeOf(auto&& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
 
 // Each open would wait for ever for the other end of the FIFO if it blocked.
 TEST(FileHandle, AFifoOrADeviceInPlaceOfAFileFailsAtOnceInEveryMode) {

@@ -17,6 +17,8 @@
 namespace kelbra {
 namespace {
 
+using testing::kTenPitchPoints;
+using testing::kTwelvePitchPoints;
 using testing::namesIn;
 using testing::pdfPageCount;
 using testing::pdfPageText;
@@ -26,9 +28,6 @@ using testing::TempFolder;
 using testing::writeText;
 
 using Lines = std::vector<std::string>;
-
-constexpr double kTenPitchPoints = 7.2;
-constexpr double kTwelvePitchPoints = 6;
 
 // A chart as the charts print it: set-up, lines, the closing form feed and reset.
 std::string chartStream(const Lines& lines) {

@@ -9,23 +9,16 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "support/failure_code.h"
 #include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {
 
+using testing::failureCodeOf;
 using testing::readText;
 using testing::TempFolder;
 using testing::writeText;
-
-int failureCodeOf(auto&& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
 
 TEST(RecordPosition, RoundsToTheNearestWholeNumberHalfwayToEvenAndFailsBelowOne) {
   const struct {

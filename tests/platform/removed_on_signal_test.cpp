@@ -9,29 +9,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "support/signal_child.h"
 #include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {
 
+using testing::exitStatusOfAChild;
 using testing::namesIn;
 using testing::TempFolder;
 using testing::writeText;
-
-// Runs body in a child with the program's signal handler; its exit status.
-template <typename Body>
-int exitStatusOfAChild(Body body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(10);
-    installSignalExit();
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(RemovedOnSignal, ASignalRemovesTheFilesWhileTheyAreRegisteredAndOnlyThen) {
   TempFolder folder;

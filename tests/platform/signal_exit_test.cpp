@@ -12,29 +12,16 @@
 
 #include "platform/record_file.h"
 #include "platform/text_file.h"
+#include "support/signal_child.h"
 #include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {
 
+using testing::exitStatusOfAChild;
 using testing::readText;
 using testing::TempFolder;
 using testing::writeText;
-
-// Runs body in a child with the program's signal handler and returns how the
-// child ended: its exit status, or -1 when a signal killed it.
-int exitStatusOfAChild(const std::function<void()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(10);
-    installSignalExit();
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 IndexFile::Record recordOf(int n) {
   IndexFile::Record record{};

@@ -6,6 +6,10 @@
 
 namespace kelbra::testing {
 
+// The width of a character in points at the printer's pitches, for pdfPageText.
+constexpr double kTenPitchPoints = 7.2;
+constexpr double kTwelvePitchPoints = 6;
+
 // A PDF as poppler's tools read it.
 
 // The page count pdfinfo gives; 0 when it finds no valid PDF there.
