@@ -78,21 +78,22 @@ class Importer {
                                    "@ names no " + std::string(kind) + "; left out"});
   }
 
-  // The RIN a reference names, 0 when it names nobody.
-  int personOf(const Reference& reference, std::string_view tag) {
+  // The number of the record a reference names, 0 when it names none.
+  int numberOf(const std::unordered_map<std::string_view, int>& numbers, const Reference& reference,
+               std::string_view tag, std::string_view kind) {
     if (reference.xref.empty()) return 0;
-    const auto found = personNumbers_.find(reference.xref);
-    if (found != personNumbers_.end()) return found->second;
-    warnBroken(reference, tag, "person");
+    const auto found = numbers.find(reference.xref);
+    if (found != numbers.end()) return found->second;
+    warnBroken(reference, tag, kind);
     return 0;
   }
 
+  int personOf(const Reference& reference, std::string_view tag) {
+    return numberOf(personNumbers_, reference, tag, "person");
+  }
+
   int familyOf(const Reference& reference, std::string_view tag) {
-    if (reference.xref.empty()) return 0;
-    const auto found = familyNumbers_.find(reference.xref);
-    if (found != familyNumbers_.end()) return found->second;
-    warnBroken(reference, tag, "family");
-    return 0;
+    return numberOf(familyNumbers_, reference, tag, "family");
   }
 
   MarriageFields linkFamily(const GedcomFamily& family, int mrin) {

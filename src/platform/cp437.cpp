@@ -70,7 +70,14 @@ std::array<std::pair<char32_t, std::uint8_t>, 256> makeReverse() {
   return reverse;
 }
 
-// Length of the UTF-8 sequence that begins bytes, 0 when it is not one.
+}  // namespace
+
+constinit const std::array<Utf8Glyph, 256> kCp437Utf8Glyphs = makeUtf8Glyphs();
+
+char32_t cp437ToUnicode(std::uint8_t byte) {
+  return kGlyphs[byte];
+}
+
 std::size_t utf8SequenceLength(std::string_view bytes, char32_t& character) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   std::size_t length = 0;
@@ -93,14 +100,6 @@ std::size_t utf8SequenceLength(std::string_view bytes, char32_t& character) {
   const bool overlong = (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
   const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
   return overlong || surrogate || character > 0x10FFFF ? 0 : length;
-}
-
-}  // namespace
-
-constinit const std::array<Utf8Glyph, 256> kCp437Utf8Glyphs = makeUtf8Glyphs();
-
-char32_t cp437ToUnicode(std::uint8_t byte) {
-  return kGlyphs[byte];
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ std::uint8_t unicodeToCp437(char32_t character);
 // UTF-8 text as code page 437: each character its byte ("?" where there is none);
 // bytes that are not UTF-8 are taken as code page 437 already.
 std::string utf8ToCp437(std::string_view text);
+// Length of the valid multi-byte UTF-8 sequence that begins bytes (which must not be
+// empty), with its character; 0 for a single byte, a broken, overlong or surrogate
+// sequence, or one beyond U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view bytes, char32_t& character);
 // Code page 437 text as UTF-8.
 std::string cp437ToUtf8(std::string_view bytes);
 
