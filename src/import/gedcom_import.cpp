@@ -214,7 +214,10 @@ class Importer {
       text.resize(kPieceLength);
       losses_.add(Loss::PiecesCut);
     }
-    text = std::string(trimmedBlanks(text));
+    const std::string_view kept = trimmedBlanks(text);
+    const auto from = static_cast<std::size_t>(kept.data() - text.data());
+    text.erase(from + kept.size());
+    text.erase(0, from);
     if (text.empty()) return 0;
     if (pieceFromText(text).empty()) losses_.add(Loss::NumericPieces);
     bool changed = false;
