@@ -27,6 +27,7 @@ int openFlags(FileHandle::Mode mode) {
     case FileHandle::Mode::CreateReadWrite:
       return O_RDWR | O_CREAT | O_NONBLOCK;
     case FileHandle::Mode::Truncate:
+    case FileHandle::Mode::Overwrite:
       return O_WRONLY | O_CREAT | O_NONBLOCK;
   }
   return O_RDONLY | O_NONBLOCK;

@@ -25,8 +25,9 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
 class FileHandle {
  public:
   // Truncate empties the file only once it is known not to be one of the
-  // untouchable files.
-  enum class Mode { ReadOnly, ReadWrite, CreateReadWrite, Truncate };
+  // untouchable files; Overwrite keeps what it holds, for the caller to write over
+  // and cut at its own end.
+  enum class Mode { ReadOnly, ReadWrite, CreateReadWrite, Truncate, Overwrite };
 
   FileHandle() = default;
   // Only a regular file is opened, and never by waiting: a FIFO, a device or a

@@ -19,7 +19,10 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 
 TextFile::TextFile(std::string_view dosName, std::span<const FileIdentity> untouchable) {
   if (dosName.empty()) throw Failure(kBadFileName);
-  file_ = FileHandle(hostPath(dosName), FileHandle::Mode::Truncate, untouchable);
+  // Cutting an earlier file to nothing first would cost more than the whole chart
+  // of a small tree, and makes ext4 write all of the new file out at its close.
+  file_ = FileHandle(hostPath(dosName), FileHandle::Mode::Overwrite, untouchable);
+  earlierLength_ = file_.size();
   buffer_ = std::make_unique<PendingBlock>(kBufferSize, 0);
   buffer_->attach(file_.descriptor());
   trusted_ = file_.room(0);
@@ -58,7 +61,7 @@ void TextFile::writeThrough(std::span<const std::uint8_t> line) {
   try {
     file_.writeAt(end, line, &written);
   } catch (const Failure&) {
-    if (written > 0) file_.truncate(end);
+    if (written > 0 || earlierLength_ > end) file_.truncate(end);
     throw;
   }
   buffer_->restartAt(end + line.size());
@@ -91,6 +94,19 @@ void TextFile::keepWholeLinesOf(std::span<const std::uint8_t> bytes, std::size_t
   file_.truncate(end);
 }
 
+// What a longer earlier file held beyond the new end goes.
+void TextFile::cutEarlierBytesAfter(std::uint64_t end) {
+  if (earlierLength_ <= end) return;
+  try {
+    file_.truncate(end);
+  } catch (const Failure&) {
+    buffer_->attach(-1);
+    file_.close();
+    throw;
+  }
+  earlierLength_ = end;
+}
+
 void TextFile::close() {
   if (!file_.isOpen()) return;
   try {
@@ -100,6 +116,7 @@ void TextFile::close() {
     file_.close();
     throw;
   }
+  cutEarlierBytesAfter(buffer_->offset());
   buffer_->attach(-1);
   const bool removed = file_.isRemoved();
   file_.close();

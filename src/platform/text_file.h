@@ -10,8 +10,9 @@
 namespace kelbra {
 
 // A chart's disk file: created empty (an earlier file of the same name, in any
-// letter case, is replaced), written line by line through a buffer, CR LF line
-// ends. The file always ends on a whole line: a line the disk will not take fails
+// letter case, is replaced: written over, and cut at the new end when the file is
+// closed, fails or the program ends on a signal), written line by line through a
+// buffer, CR LF line ends. The file always ends on a whole line: a line the disk will not take fails
 // at its own writeLine, and the file then ends with the line before it. A line is
 // only held in the buffer while the disk is sure to have room for it; near the
 // end of the room every line goes out at once. The buffer is written out on a
@@ -33,10 +34,12 @@ class TextFile {
  private:
   void writeThrough(std::span<const std::uint8_t> line);
   void keepWholeLinesOf(std::span<const std::uint8_t> bytes, std::size_t written);
+  void cutEarlierBytesAfter(std::uint64_t end);
 
   FileHandle file_;
   std::unique_ptr<PendingBlock> buffer_;
   std::uint64_t trusted_ = 0;  // bytes beyond the buffer's offset the disk is sure to take
+  std::uint64_t earlierLength_ = 0;  // what the replaced file held, until cut
 };
 
 }  // namespace kelbra

@@ -101,47 +101,87 @@ int inAChildWithAFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Lines of 30 bytes with their line end; the limit takes 33 of them and 10 bytes more.
+// An earlier chart of the same name is written over, not cut first: what it held
+// beyond the new end must not outlive a failure either.
+const std::string kEarlierChart(3000, 'e');
+
+// Lines of 30 bytes with their line end. A limit of 1000 takes 33 of them and 10
+// bytes of the next; one of 990 takes the 33 and not a byte more.
 TEST(TextFile, ALineTheDiskWillNotTakeFailsAtItsOwnWriteAndTheFileEndsOnTheLineBefore) {
-  TempFolder folder;
-  const auto path = folder.path() / "DESCDAT.TXT";
-  const std::string line(28, 'x');
-  const int failedAt = inAChildWithAFileSizeLimit(1000, [&] {
-    TextFile file(path.string());
-    for (int i = 1; i <= 100; ++i) {
-      try {
-        file.writeLine(line);
-      } catch (const Failure& failure) {
-        return failure.code == kDiskFull ? i : 0;
+  struct Case {
+    rlim_t limit;
+    bool earlier;
+  };
+  for (const Case c : {Case{1000, false}, Case{1000, true}, Case{990, true}}) {
+    SCOPED_TRACE(std::to_string(c.limit) + (c.earlier ? " over an earlier, longer file" : ""));
+    TempFolder folder;
+    const auto path = folder.path() / "DESCDAT.TXT";
+    if (c.earlier) writeText(path, kEarlierChart);
+    const std::string line(28, 'x');
+    const int failedAt = inAChildWithAFileSizeLimit(c.limit, [&] {
+      TextFile file(path.string());
+      for (int i = 1; i <= 100; ++i) {
+        try {
+          file.writeLine(line);
+        } catch (const Failure& failure) {
+          return failure.code == kDiskFull ? i : 0;
+        }
       }
-    }
-    return 0;
-  });
-  EXPECT_EQ(failedAt, 34);
-  std::string expected;
-  for (int i = 0; i < 33; ++i) expected += line + "\r\n";
-  EXPECT_EQ(readText(path), expected);
+      return 0;
+    });
+    EXPECT_EQ(failedAt, 34);
+    std::string expected;
+    for (int i = 0; i < 33; ++i) expected += line + "\r\n";
+    EXPECT_EQ(readText(path), expected);
+  }
 }
 
 // What the disk refuses while a full buffer goes out (its free space fell after
 // the buffer was filled) leaves the file on its last whole line all the same.
 TEST(TextFile, ABufferTheDiskTakesOnlyInPartLeavesTheFileOnItsLastWholeLine) {
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier, longer file" : "a new file");
+    TempFolder folder;
+    const auto path = folder.path() / "AHNENTAF.TXT";
+    if (earlier) writeText(path, kEarlierChart);
+    const int code = inAChildWithAFileSizeLimit(RLIM_INFINITY, [&] {
+      TextFile file(path.string());
+      for (int i = 0; i < 10; ++i) file.writeLine("0123456789");
+      const rlimit fileSize{55, 55};
+      ::setrlimit(RLIMIT_FSIZE, &fileSize);
+      try {
+        file.close();
+      } catch (const Failure& failure) {
+        return failure.code;
+      }
+      return 0;
+    });
+    EXPECT_EQ(code, kDiskFull);
+    EXPECT_EQ(readText(path), "0123456789\r\n0123456789\r\n0123456789\r\n0123456789\r\n");
+  }
+}
+
+// A signal that ends the program while the chart is written leaves the lines
+// written so far, and nothing of the earlier, longer file after them.
+TEST(TextFile, ASignalWhileWritingOverAnEarlierFileLeavesOnlyTheNewLines) {
   TempFolder folder;
   const auto path = folder.path() / "AHNENTAF.TXT";
-  const int code = inAChildWithAFileSizeLimit(RLIM_INFINITY, [&] {
+  writeText(path, kEarlierChart);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(30);
+    installSignalExit();
     TextFile file(path.string());
-    for (int i = 0; i < 10; ++i) file.writeLine("0123456789");
-    const rlimit fileSize{55, 55};
-    ::setrlimit(RLIMIT_FSIZE, &fileSize);
-    try {
-      file.close();
-    } catch (const Failure& failure) {
-      return failure.code;
-    }
-    return 0;
-  });
-  EXPECT_EQ(code, kDiskFull);
-  EXPECT_EQ(readText(path), "0123456789\r\n0123456789\r\n0123456789\r\n0123456789\r\n");
+    file.writeLine("first");
+    file.flush();
+    file.writeLine("second");
+    ::raise(SIGTERM);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+  EXPECT_EQ(readText(path), "first\r\nsecond\r\n");
 }
 
 }  // namespace
