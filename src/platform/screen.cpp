@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/short_copy.h"
+
 namespace kelbra {
 
 namespace {
@@ -68,34 +70,6 @@ void blank(Screen::Row& row, std::size_t width) {
   for (; i < width; i += 4) _mm_storeu_si128(out + i / 4, cells);
 #endif
   if (i < width) std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(i), width - i, Cell{});
-}
-// The held chart texts are a few dozen bytes: copied in two overlapping pieces
-// of a fixed size, without a call for each.
-void copyShort(char* out, std::string_view bytes) {
-  const char* in = bytes.data();
-  const std::size_t size = bytes.size();
-  const auto copyTwo = [&](auto piece) {
-    constexpr std::size_t width = sizeof piece;
-    std::memcpy(&piece, in, width);
-    decltype(piece) last;
-    std::memcpy(&last, in + size - width, width);
-    std::memcpy(out, &piece, width);
-    std::memcpy(out + size - width, &last, width);
-  };
-  if (size > 32) {
-    std::memcpy(out, in, size);
-  } else if (size >= 16) {
-    struct Sixteen {
-      std::uint64_t low, high;
-    };
-    copyTwo(Sixteen{});
-  } else if (size >= 8) {
-    copyTwo(std::uint64_t{});
-  } else if (size >= 4) {
-    copyTwo(std::uint32_t{});
-  } else {
-    for (std::size_t i = 0; i < size; ++i) out[i] = in[i];
-  }
 }
 }  // namespace
 
@@ -277,8 +251,8 @@ bool Screen::canHoldLine(std::size_t length) const {
 void Screen::holdLine(std::string_view first, std::string_view second) {
   HeldLine& line = held_[heldNext_];
   heldNext_ = heldNext_ == kRows - 1 ? 0 : heldNext_ + 1;
-  copyShort(line.text.data(), first);
-  copyShort(line.text.data() + first.size(), second);
+  copyShort(line.text.data(), first.data(), first.size());
+  copyShort(line.text.data() + first.size(), second.data(), second.size());
   line.length = static_cast<std::uint8_t>(first.size() + second.size());
   line.colour = colour_;
   ++heldCount_;

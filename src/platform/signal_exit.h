@@ -7,6 +7,8 @@
 #include <memory>
 #include <span>
 
+#include "platform/short_copy.h"
+
 namespace kelbra {
 
 // The end of the program on SIGINT, SIGTERM, SIGHUP and SIGQUIT. The handler does
@@ -56,14 +58,16 @@ class PendingBlock {
 
   // Appends one whole unit, given in up to three pieces (the caller checks fits()).
   // Inline: every line of a chart file and every index record comes here.
-  void append(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> more = {},
-              std::span<const std::uint8_t> last = {}) {
+  [[gnu::always_inline]] void append(std::span<const std::uint8_t> bytes,
+                                     std::span<const std::uint8_t> more = {},
+                                     std::span<const std::uint8_t> last = {}) {
     std::uint8_t* end = data_.get() + size();
-    for (const std::span<const std::uint8_t> piece : {bytes, more, last}) {
-      if (piece.empty()) continue;
-      std::memcpy(end, piece.data(), piece.size());
-      end += piece.size();
-    }
+    copyShort(end, bytes.data(), bytes.size());
+    end += bytes.size();
+    copyShort(end, more.data(), more.size());
+    end += more.size();
+    copyShort(end, last.data(), last.size());
+    end += last.size();
     // The bytes are in place before the handler may count them.
     std::atomic_signal_fence(std::memory_order_release);
     whole_.store(static_cast<std::size_t>(end - data_.get()), std::memory_order_relaxed);
