@@ -1,8 +1,13 @@
 #include "charts/ahnentafel_entry.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "charts/person_reading.h"
 #include "paf/number_text.h"
@@ -100,7 +105,7 @@ void outputLines(Session& session, ChartOutput& output, const std::string& line,
 
 // The same for a person's line given as its number text and the text after it,
 // which are not joined: a long chart prints millions.
-void outputLines(Session& session, ChartOutput& output, const std::string& number,
+void outputLines(Session& session, ChartOutput& output, std::string_view number,
                  const AhnentafelLineCache::Lines& lines) {
   const bool died = !lines.deathLine.empty();
   session.at(22120);
@@ -188,25 +193,65 @@ AhnentafelLineCache::Lines& AhnentafelLineCache::slotOf(double rin) {
   return slots_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
 }
 
-const std::string& AhnentafelNumberText::of(double number) {
+std::string_view AhnentafelNumberText::of(double number) {
   // Below 10^15 every whole number and its successor are exact.
   constexpr double kCountingLimit = 1e15;
   if (counting_ && number == value_ + 1 && number < kCountingLimit) {
-    value_ = number;
-    std::size_t digit = text_.size() - 1;
-    for (; text_[digit] == '9'; --digit) text_[digit] = '0';
-    if (text_[digit] == ' ') {
-      text_.insert(digit + 1, 1, '1');  // 999 -> 1000, after the leading blank
-    } else {
-      ++text_[digit];
+    std::size_t digit = countedSize_ - 1;
+    while (counted_[digit] == '9') --digit;
+    if (counted_[digit] != ' ') {
+      value_ = number;
+      countOnAt(digit);
+      return {counted_.data(), countedSize_};
     }
-    return text_;
   }
+  startFrom(number);
+  if (!counting_) return text_;
+  storeCounted(text_);
+  return {counted_.data(), countedSize_};
+}
+
+// The digit goes up by one and the nines after it become noughts, all in one store.
+void AhnentafelNumberText::countOnAt(std::size_t digit) {
+#if defined(__SSE2__)
+  // Sixteen bytes from kOneAt + 15 - digit hold a one at the digit; from
+  // kNineAfter + 15 - digit, a nine at each position after it.
+  static constexpr std::uint8_t kOneAt[2 * kCountedWidth] = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                             0, 0, 0, 0, 0, 0, 0, 1};
+  static constexpr std::uint8_t kNineAfter[2 * kCountedWidth] = {
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+  // And from kBelow + 16 - size, all ones within the text.
+  static constexpr std::uint8_t kBelow[2 * kCountedWidth] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const auto at = [](const std::uint8_t* table) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table));
+  };
+  const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(counted_.data()));
+  const __m128i nines = _mm_and_si128(at(kNineAfter + 15 - digit),
+                                      at(kBelow + kCountedWidth - countedSize_));
+  const __m128i counted = _mm_sub_epi8(_mm_add_epi8(text, at(kOneAt + 15 - digit)), nines);
+  _mm_store_si128(reinterpret_cast<__m128i*>(counted_.data()), counted);
+#else
+  ++counted_[digit];
+  for (std::size_t nine = digit + 1; nine < countedSize_; ++nine) counted_[nine] = '0';
+#endif
+}
+
+// A number that does not follow the last one, or whose last digit carries.
+void AhnentafelNumberText::startFrom(double number) {
   value_ = number;
-  counting_ = number >= 0 && number < kCountingLimit && number == std::floor(number);
+  counting_ = number >= 0 && number < 1e15 && number == std::floor(number);
   text_.clear();
   appendNumberText(text_, number);
-  return text_;
+}
+
+void AhnentafelNumberText::storeCounted(std::string_view text) {
+  std::array<char, kCountedWidth> whole{};
+  std::copy(text.begin(), text.end(), whole.begin());
+  countedSize_ = text.size();
+  std::memcpy(counted_.data(), whole.data(), kCountedWidth);
 }
 
 void printAhnentafelEntry(Session& session, Database& database, ChartOutput& output,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charts/chart_output.h"
@@ -44,14 +46,25 @@ class AhnentafelLineCache {
 
 // The number text (" 12") of the Ahnentafel numbers as the index gives them, one
 // after another: counted on in place from the last one when it is that plus one.
+// The text is valid until the next call.
 class AhnentafelNumberText {
  public:
-  const std::string& of(double number);
+  std::string_view of(double number);
 
  private:
+  // A counted text is at most 16 bytes (a blank and 15 digits), and is always
+  // stored in one 16-byte piece: the line copies that follow at once read it in
+  // whole words, which a store of a single digit would hold up.
+  static constexpr std::size_t kCountedWidth = 16;
+  void startFrom(double number);
+  void countOnAt(std::size_t digit);
+  void storeCounted(std::string_view text);
+
   bool counting_ = false;  // value_ is whole and small enough to count on from
   double value_ = 0;
-  std::string text_;
+  std::string text_;  // the text of a number not counted, and the work space of one
+  alignas(kCountedWidth) std::array<char, kCountedWidth> counted_{};
+  std::size_t countedSize_ = 0;
 };
 
 // The printed page of the Ahnentafel chart, kept by its driver, with the buffers
