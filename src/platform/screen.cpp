@@ -229,7 +229,7 @@ void Screen::newLine() {
     ++row_;
     return;
   }
-  if (scrollListener_) scrollListener_(rowAt(1));
+  if (scrollListener_) scrollListener_(rowAt(1), widths_[top_]);
   scrollUp();
   ++scrolled_;
 }
@@ -241,14 +241,30 @@ void Screen::scrollUp() const {
 }
 
 // Only where the result is plain: the cursor at the start of the blank bottom row,
-// the line fitting it, and no one to hand the rows to as they scroll off (the
-// scripted transcript needs every row).
+// the line fitting it, and anyone who is handed the rows as they scroll off (the
+// scripted transcript) taking the held lines as text too.
 bool Screen::canHoldLine(std::size_t length) const {
-  if (scrollListener_ || row_ != kRows || column_ != 1 || length >= kColumns) return false;
+  if (scrollListener_ && !textScrollListener_) return false;
+  if (row_ != kRows || column_ != 1 || length >= kColumns) return false;
   return heldCount_ > 0 || widths_[(top_ + kRows - 1) % kRows] == 0;
 }
 
+// The row that the next held line scrolls off the top. After h held lines the
+// screen shows the rows laid out before them from row h + 1 on, then the held
+// lines, then the blank bottom row: from h = 24 on, row 1 is the held line 23
+// before the newest, which the ring of kRows still holds.
+void Screen::handOnTopRow() const {
+  if (heldCount_ >= kRows - 1) {
+    const HeldLine& line = held_[(heldNext_ + 1) % kRows];
+    textScrollListener_(std::string_view(line.text.data(), line.length));
+    return;
+  }
+  const int ring = (top_ + static_cast<int>(heldCount_)) % kRows;
+  scrollListener_(rows_[ring], widths_[ring]);
+}
+
 void Screen::holdLine(std::string_view first, std::string_view second) {
+  if (scrollListener_) handOnTopRow();
   HeldLine& line = held_[heldNext_];
   heldNext_ = heldNext_ == kRows - 1 ? 0 : heldNext_ + 1;
   copyShort(line.text.data(), first.data(), first.size());

@@ -62,9 +62,17 @@ class Screen {
   // Counts every change, so a backend can tell whether a repaint is due.
   std::uint64_t version() const { return version_; }
   std::uint64_t scrolledRows() const { return scrolled_; }
-  // Called with each row as it scrolls off the top.
-  void onScrollOff(std::function<void(const Row&)> listener) {
-    scrollListener_ = std::move(listener);
+  // Called with each row as it scrolls off the top, and the columns of it that may
+  // hold other than blank cells (as rowWidth).
+  using RowListener = std::function<void(const Row&, int width)>;
+  // Called instead with the text of a chart line that leaves while it is still
+  // held as text (see HeldLine). With both listeners the chart lines are held
+  // while every row is handed on, so the cells of a line that only passes
+  // through are never filled.
+  using TextListener = std::function<void(std::string_view text)>;
+  void onScrollOff(RowListener rows, TextListener texts = nullptr) {
+    scrollListener_ = std::move(rows);
+    textScrollListener_ = std::move(texts);
   }
   // Called once every kActivityStride changes, so a backend can push a frame while
   // output runs without looking at a clock for every character.
@@ -83,6 +91,7 @@ class Screen {
   };
   bool canHoldLine(std::size_t length) const;
   void holdLine(std::string_view first, std::string_view second);
+  void handOnTopRow() const;
   void layOutHeldLines() const;
   void scrollUp() const;
 
@@ -104,7 +113,8 @@ class Screen {
   Colour colour_ = Colour::Normal;
   std::uint64_t version_ = 0;
   std::uint64_t scrolled_ = 0;
-  std::function<void(const Row&)> scrollListener_;
+  RowListener scrollListener_;
+  TextListener textScrollListener_;
   std::function<void()> activityListener_;
 };
 

@@ -88,6 +88,17 @@ bool asciiOfSixteen(const Cell* cells, char* out) {
 // The most bytes a row's text takes.
 constexpr std::size_t kRowTextBytes = Screen::kColumns * sizeof(Utf8Glyph::bytes);
 
+// One code page 437 character as its UTF-8 glyph at out; returns the end.
+char* writeGlyph(char* out, std::uint8_t ch) {
+  if (isPrintableAscii(ch)) {
+    *out = static_cast<char>(ch);
+    return out + 1;
+  }
+  const Utf8Glyph& glyph = cp437Utf8(ch);
+  std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+  return out + glyph.length;
+}
+
 // A row as text: its glyphs in UTF-8 with the blanks on the right left
 // out. Every row of a long chart passes here as it scrolls off.
 // Writes them at bytes, which has room for kRowTextBytes, and tells how many.
@@ -106,16 +117,24 @@ std::size_t writePlainText(char* bytes, const Screen::Row& row, std::size_t widt
     i = end;
   }
 #endif
-  for (; i < end; ++i) {
-    const std::uint8_t ch = row[i].ch;
-    if (isPrintableAscii(ch)) {
-      *out++ = static_cast<char>(ch);
-      continue;
-    }
-    const Utf8Glyph& glyph = cp437Utf8(ch);
-    std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
-    out += glyph.length;
+  for (; i < end; ++i) out = writeGlyph(out, row[i].ch);
+  return static_cast<std::size_t>(out - bytes);
+}
+
+// The same for a chart line that left the screen as its text, whose bytes are
+// the characters its cells would have held.
+std::size_t writePlainText(char* bytes, std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && isBlank(static_cast<std::uint8_t>(text[end - 1]))) --end;
+  const std::string_view shown = text.substr(0, end);
+  const auto printable = [](char c) { return isPrintableAscii(static_cast<std::uint8_t>(c)); };
+  // Printable ASCII stays as it is: the whole line at once when it is all that.
+  if (std::all_of(shown.begin(), shown.end(), printable)) {
+    std::memcpy(bytes, shown.data(), shown.size());
+    return shown.size();
   }
+  char* out = bytes;
+  for (const char c : shown) out = writeGlyph(out, static_cast<std::uint8_t>(c));
   return static_cast<std::size_t>(out - bytes);
 }
 
@@ -179,24 +198,33 @@ void StreamConsole::Transcript::append(std::string_view text) {
 }
 
 void StreamConsole::Transcript::rowLeft(const Screen::Row& row, std::size_t width) {
+  leave([&](char* bytes) { return writePlainText(bytes, row, width); });
+}
+
+void StreamConsole::Transcript::textLeft(std::string_view text) {
+  leave([&](char* bytes) { return writePlainText(bytes, text); });
+}
+
+template <typename WriteText>
+void StreamConsole::Transcript::leave(WriteText writeText) {
   scrolledSinceShown_ = true;
   if (shownLeft_ < shown_.size()) {
     // A row written with the last screen is not written again as it leaves.
-    rowText_.clear();
-    appendPlainText(rowText_, row, width);
-    if (shown_[shownLeft_] == rowText_) {
+    char bytes[kRowTextBytes + 1];
+    const std::string_view text(bytes, writeText(bytes));
+    if (shown_[shownLeft_] == text) {
       ++shownLeft_;
       return;
     }
     shownLeft_ = shown_.size();
-    rowText_ += '\n';
-    append(rowText_);
+    bytes[text.size()] = '\n';
+    append(std::string_view(bytes, text.size() + 1));
     return;
   }
   if (broken_) return;
   // Straight into the buffer: a row that leaves is its chart line, millions of them.
   static_assert(kBufferSize >= kFlushAt + kRowTextBytes + 1);
-  length_ += writePlainText(buffer_.get() + length_, row, width);
+  length_ += writeText(buffer_.get() + length_);
   buffer_[length_++] = '\n';
   if (length_ >= kFlushAt) flush();
 }
@@ -241,10 +269,11 @@ void StreamConsole::Transcript::flush() {
 }
 
 StreamConsole::StreamConsole(int inputFd, int outputFd) : input_(inputFd), transcript_(outputFd) {
-  // The row leaving is still row 1 while it is handed on.
-  screen_.onScrollOff([this](const Screen::Row& row) {
-    transcript_.rowLeft(row, static_cast<std::size_t>(screen_.rowWidth(1)));
-  });
+  screen_.onScrollOff(
+      [this](const Screen::Row& row, int width) {
+        transcript_.rowLeft(row, static_cast<std::size_t>(width));
+      },
+      [this](std::string_view text) { transcript_.textLeft(text); });
 }
 
 StreamConsole::~StreamConsole() {

@@ -69,6 +69,8 @@ class StreamConsole : public Console {
     explicit Transcript(int fd) : fd_(fd) {}
     // width: the row's cells beyond which all are blank (Screen::rowWidth).
     void rowLeft(const Screen::Row& row, std::size_t width);
+    // A chart line that left as text (Screen::onScrollOff).
+    void textLeft(std::string_view text);
     void showScreen(const Screen& screen);
     // The next showScreen writes the screen whole, changed or not.
     void forgetShown();
@@ -76,6 +78,9 @@ class StreamConsole : public Console {
 
    private:
     void append(std::string_view text);
+    // writeText(bytes) writes the leaving row's text at bytes and tells its length.
+    template <typename WriteText>
+    void leave(WriteText writeText);
     int fd_;
     static constexpr std::size_t kBufferSize = kTranscriptBufferSize;
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
@@ -84,7 +89,6 @@ class StreamConsole : public Console {
     std::vector<std::string> shown_;  // the rows of the screen last written
     std::size_t shownLeft_ = 0;       // how many of them have since scrolled off
     bool scrolledSinceShown_ = false;
-    std::string rowText_;  // reused for each row that leaves
   };
 
   void skipLineEndAfterKey();

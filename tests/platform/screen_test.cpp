@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/screen_grid.h"
 
@@ -43,7 +45,7 @@ TEST(Screen, TextEndingInColumn80LeavesNoEmptyRowAtTheEndOfLine) {
 TEST(Screen, WritingBelowRow25ScrollsAndReportsTheRowThatLeaves) {
   Screen screen;
   std::string left;
-  screen.onScrollOff([&](const Screen::Row& row) { left += static_cast<char>(row[0].ch); });
+  screen.onScrollOff([&](const Screen::Row& row, int) { left += static_cast<char>(row[0].ch); });
   for (char c = 'A'; c < 'A' + 27; ++c) {
     screen.write(std::string(1, c));
     screen.endLine();
@@ -127,9 +129,23 @@ TEST(Screen, EveryCellBeyondARowsWidthIsBlank) {
   }
 }
 
+// The text of a row that left, as the transcript writes it: the characters up to
+// the last that is not blank.
+std::string leftText(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  return text;
+}
+
+std::string leftText(const Screen::Row& row, int width) {
+  std::string text;
+  for (int column = 0; column < width; ++column) text += static_cast<char>(row[column].ch);
+  return leftText(text);
+}
+
 // On a terminal the chart lines that scroll up from the bottom row wait as text
 // until the cells are read; the screen must then be the one the transcript sees,
-// which lays out every line at once.
+// which lays out every line at once. Scripted, they wait as text too and leave as
+// text: the rows that leave must be the ones laid out line by line.
 TEST(Screen, ChartLinesHeldUntilReadLeaveTheScreenAsLaidOutAtOnce) {
   const auto expectSame = [](const Screen& held, const Screen& direct, const std::string& step) {
     ASSERT_EQ(held.row(), direct.row()) << step;
@@ -146,10 +162,24 @@ TEST(Screen, ChartLinesHeldUntilReadLeaveTheScreenAsLaidOutAtOnce) {
   for (const int lines : {0, 1, 23, 24, 25, 26, 48, 49, 50, 51, 75, 1000}) {
     Screen held;
     Screen direct;
-    direct.onScrollOff([](const Screen::Row&) {});  // a listener: every row laid out
+    Screen handedOn;
+    std::vector<std::string> leftDirect;
+    std::vector<std::string> leftHandedOn;
+    // A listener for rows alone: every row laid out.
+    direct.onScrollOff(
+        [&](const Screen::Row& row, int width) { leftDirect.push_back(leftText(row, width)); });
+    handedOn.onScrollOff(
+        [&](const Screen::Row& row, int width) { leftHandedOn.push_back(leftText(row, width)); },
+        [&](std::string_view text) { leftHandedOn.push_back(leftText(std::string(text))); });
     const auto both = [&](const auto& step) {
       step(held);
       step(direct);
+      step(handedOn);
+    };
+    const auto expectAllSame = [&](const std::string& step) {
+      expectSame(held, direct, step);
+      expectSame(handedOn, direct, step + ", handed on");
+      ASSERT_EQ(leftHandedOn, leftDirect) << step;
     };
     both([](Screen& s) {
       s.locate(20, 1);
@@ -168,16 +198,16 @@ TEST(Screen, ChartLinesHeldUntilReadLeaveTheScreenAsLaidOutAtOnce) {
         s.writeLine(std::string_view(text).substr(0, first),
                     std::string_view(text).substr(first, second));
       });
-      if (line % 37 == 36) expectSame(held, direct, "mid-chart, line " + std::to_string(line));
+      if (line % 37 == 36) expectAllSame("mid-chart, line " + std::to_string(line));
     }
-    expectSame(held, direct, std::to_string(lines) + " lines");
+    expectAllSame(std::to_string(lines) + " lines");
     both([](Screen& s) {
       s.setColour(Colour::Normal);
       s.writeLine("after", "");
       s.write("Another run?");
       s.backspace(0);
     });
-    expectSame(held, direct, std::to_string(lines) + " lines, then the question");
+    expectAllSame(std::to_string(lines) + " lines, then the question");
   }
 }
 
