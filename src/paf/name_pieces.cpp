@@ -1,13 +1,19 @@
 #include "paf/name_pieces.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelbra {
 
 namespace {
+
+constexpr std::size_t kPieceLength = 17;
 
 bool isFiller(char c) {
   const auto code = static_cast<unsigned char>(c);
@@ -114,9 +120,26 @@ bool beginsWithPositiveNumber(std::string_view text) {
   return digits && nonZero && !negative;
 }
 
+// trimForShow of the 17 bytes of a piece. Every piece of every chart entry comes
+// here: while the last 16 bytes are ASCII, their fillers (the blanks and controls)
+// are found in one step.
+std::string_view trimPieceForShow(std::string_view piece) {
+#if defined(__SSE2__)
+  static_assert(kPieceLength == 17);
+  const __m128i last16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + 1));
+  if (_mm_movemask_epi8(last16) == 0) {
+    const auto shown =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(last16, _mm_set1_epi8(' '))));
+    // The first byte stays whatever it is, as trimForShow keeps it.
+    return piece.substr(0, shown == 0 ? 1 : 2 + (31 - std::countl_zero(shown)));
+  }
+#endif
+  return trimForShow(piece);
+}
+
 // Bytes 3-19 of a names record, read where they lie.
 std::string_view pieceBytesOf(std::span<const std::uint8_t> record) {
-  return {reinterpret_cast<const char*>(record.data()) + 2, 17};
+  return {reinterpret_cast<const char*>(record.data()) + 2, kPieceLength};
 }
 
 std::string withoutLeadingSeparators(std::string_view fragment) {
@@ -178,7 +201,9 @@ std::string_view pieceFromText(std::string_view text) {
 std::string_view fetchPiece(const PafFile& names, int nameNumber) {
   // Name number 0 is "none": the header record it would reach holds no piece.
   if (nameNumber == 0) return {};
-  return pieceFromText(pieceBytesOf(names.record(nameNumber + 1.0)));
+  const std::string_view bytes = pieceBytesOf(names.record(nameNumber + 1.0));
+  if (beginsWithPositiveNumber(bytes)) return {};
+  return trimPieceForShow(bytes);
 }
 
 std::string chartSurname(std::string_view surnamePiece) {

@@ -36,10 +36,20 @@ std::vector<std::string_view> splitParts(std::string_view name) {
   return parts;
 }
 
+std::string upperCase(std::string_view part) {
+  std::string upper(part);
+  for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  return upper;
+}
+
 fs::path matchPart(const fs::path& folder, std::string_view part) {
   std::error_code error;
   const fs::path exact = folder / fs::path(std::string(part));
   if (part == "." || part == ".." || fs::exists(fs::symlink_status(exact, error))) return exact;
+  // The DOS spelling, in capitals, as PAF writes its files: found without reading
+  // the folder.
+  const fs::path capitals = folder / fs::path(upperCase(part));
+  if (fs::exists(fs::symlink_status(capitals, error))) return capitals;
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
        !error && it != end; it.increment(error)) {
     const std::string entry = it->path().filename().string();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -44,6 +45,14 @@ TEST_P(PieceText, IsCleanedFromTheStoredBytes) {
   EXPECT_EQ(pieceFromText(GetParam().bytes), GetParam().piece) << GetParam().what;
 }
 
+// The charts read each piece from its names record, through a faster trim.
+TEST_P(PieceText, IsTheSameReadFromItsNamesRecord) {
+  std::vector<std::uint8_t> file(2 * 21, 0);  // the header, then name number 1
+  std::copy(GetParam().bytes.begin(), GetParam().bytes.end(), file.begin() + 21 + 2);
+  const PafFile names(file, 21);
+  EXPECT_EQ(fetchPiece(names, 1), GetParam().piece) << GetParam().what;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pieces, PieceText,
     ::testing::Values(PieceCase{"trailing blanks go", stored("Smith"), "Smith"},
@@ -56,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceCase{"the letters 160-165 stay", stored("Pe\xA4"), "Pe\xA4"},
                       PieceCase{"the letter 154 stays", stored("Gr\x9A"), "Gr\x9A"},
                       PieceCase{"code 127 stays", stored("Ab\x7F"), "Ab\x7F"},
+                      PieceCase{"trailing zeros and controls go",
+                                std::string("Lee\0\x01\x1F\0\0\0\0\0\0\0\0\0\0\0", 17), "Lee"},
+                      PieceCase{"an inner control stays", stored("Ab\x01" "cd"), "Ab\x01" "cd"},
+                      PieceCase{"seventeen letters stay", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},
+                      PieceCase{"one letter stays", stored("A"), "A"},
+                      PieceCase{"of zeros only the first stays", std::string(17, '\0'),
+                                std::string(1, '\0')},
                       PieceCase{"a leading number above zero: 2nd", stored("2nd"), ""},
                       PieceCase{"a blank, then 12 Main", stored(" 12 Main"), ""},
                       PieceCase{"0.5", stored("0.5"), ""}, PieceCase{"012", stored("012"), ""},
