@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -68,10 +69,29 @@ bool canRead(const fs::path& path) {
 
 }  // namespace
 
+// The name as written, or with its last part in capitals, when that is there:
+// what the walk part by part would find, in one or two looks instead of one a part.
+std::optional<fs::path> presentAsWritten(const fs::path& root,
+                                         const std::vector<std::string_view>& parts) {
+  if (parts.empty()) return std::nullopt;
+  fs::path folder = root;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder /= fs::path(std::string(parts[i]));
+  const std::string_view last = parts.back();
+  std::error_code error;
+  const fs::path exact = folder / fs::path(std::string(last));
+  if (fs::exists(fs::symlink_status(exact, error))) return exact;
+  if (last == "." || last == "..") return std::nullopt;
+  const fs::path capitals = folder / fs::path(upperCase(last));
+  if (fs::exists(fs::symlink_status(capitals, error))) return capitals;
+  return std::nullopt;
+}
+
 fs::path hostPath(std::string_view dosName) {
   fs::path path;
   if (!dosName.empty() && (dosName.front() == '\\' || dosName.front() == '/')) path = "/";
-  for (std::string_view part : splitParts(dosName)) path = matchPart(path, part);
+  const std::vector<std::string_view> parts = splitParts(dosName);
+  if (auto present = presentAsWritten(path, parts)) return *present;
+  for (std::string_view part : parts) path = matchPart(path, part);
   return path;
 }
 

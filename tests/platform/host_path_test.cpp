@@ -42,6 +42,14 @@ TEST(HostPath, PrefersTheExactSpellingAndKeepsTheSpellingOfANewName) {
   EXPECT_EQ(hostPath(folder / "Kelbra.Idx"), folder.path() / "Kelbra.Idx");
 }
 
+// Of two spellings that differ from the one asked for, the capitals PAF writes win.
+TEST(HostPath, PrefersTheCapitalsOfAFileNameOverAnotherSpelling) {
+  TempFolder folder;
+  writeText(folder.path() / "Name2.dat", "mixed");
+  writeText(folder.path() / "NAME2.DAT", "capitals");
+  EXPECT_EQ(hostPath(folder / "name2.dat"), folder.path() / "NAME2.DAT");
+}
+
 TEST(HostPath, ProbeTellsTheFourStatesAndCreatesNothing) {
   TempFolder folder;
   writeText(folder.path() / "EMPTY.DAT", "");
