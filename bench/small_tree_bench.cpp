@@ -4,6 +4,8 @@
 // (11 generations, every person born, dead and placed). Each is compared with the
 // same binary's --version, the floor of process start-up: at most 2 times as long.
 //
+// Each is the fastest of 12 short repetitions, taken in a shuffled order.
+//
 //   small_tree_bench [benchmark options]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -109,7 +111,20 @@ void chartOf(benchmark::State& state, void (*write)(const fs::path&)) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // A few milliseconds a run: the machine's pace drifts more than that over the
+  // seconds the three take. Short repetitions of each, in a shuffled order, and the
+  // fastest of each compared, let all three meet the same drift. Options given
+  // after these override them.
+  std::vector<char*> arguments{argv[0]};
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char repetitions[] = "--benchmark_repetitions=12";
+  char minTime[] = "--benchmark_min_time=0.1";
+  for (char* option : {interleave, repetitions, minTime}) arguments.push_back(option);
+  arguments.insert(arguments.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  argc = count;
+  argv = arguments.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RegisterBenchmark("Process/version", version)
       ->Unit(benchmark::kMillisecond)

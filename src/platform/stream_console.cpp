@@ -85,6 +85,31 @@ bool asciiOfSixteen(const Cell* cells, char* out) {
 }
 #endif
 
+// Whether every byte is printable ASCII: sixteen at a time, the last sixteen
+// overlapping those before.
+bool isPrintableAscii(std::string_view text) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const auto sixteenPrintable = [&](std::size_t from) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    // Signed, the bytes from 128 up are below the blank too.
+    const __m128i control = _mm_or_si128(_mm_cmplt_epi8(chars, _mm_set1_epi8(' ')),
+                                         _mm_cmpeq_epi8(chars, _mm_set1_epi8(0x7F)));
+    return _mm_movemask_epi8(control) == 0;
+  };
+  if (text.size() >= 16) {
+    for (; i + 16 <= text.size(); i += 16) {
+      if (!sixteenPrintable(i)) return false;
+    }
+    return i == text.size() || sixteenPrintable(text.size() - 16);
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (!isPrintableAscii(static_cast<std::uint8_t>(text[i]))) return false;
+  }
+  return true;
+}
+
 // The most bytes a row's text takes.
 constexpr std::size_t kRowTextBytes = Screen::kColumns * sizeof(Utf8Glyph::bytes);
 
@@ -127,9 +152,8 @@ std::size_t writePlainText(char* bytes, std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && isBlank(static_cast<std::uint8_t>(text[end - 1]))) --end;
   const std::string_view shown = text.substr(0, end);
-  const auto printable = [](char c) { return isPrintableAscii(static_cast<std::uint8_t>(c)); };
   // Printable ASCII stays as it is: the whole line at once when it is all that.
-  if (std::all_of(shown.begin(), shown.end(), printable)) {
+  if (isPrintableAscii(shown)) {
     std::memcpy(bytes, shown.data(), shown.size());
     return shown.size();
   }

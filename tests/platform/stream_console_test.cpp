@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,46 @@ TEST_F(StreamConsoleTest, EveryRowLeavesAsTheTextOfItsCells) {
   closeConsole();  // the rest of the transcript is written out
   const std::string written = output();
   ASSERT_GT(written.size(), expected.size());
+  EXPECT_EQ(written.substr(0, expected.size()), expected);
+}
+
+// Chart lines written on the blank bottom row scroll off as their text, never
+// laid out into cells: each must leave as the UTF-8 its cells would have given.
+TEST_F(StreamConsoleTest, EveryChartLineLeavesAsTheTextOfItsCells) {
+  StreamConsole& console = consoleReading("");
+  Screen& screen = console.screen();
+  screen.locate(Screen::kRows, 1);
+  // The blank rows above leave first.
+  std::string expected(Screen::kRows - 1, '\n');
+  const auto writeChartLine = [&](const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\0')) {
+      trimmed.pop_back();
+    }
+    const std::string_view line(text);
+    screen.writeLine(line.substr(0, text.size() / 3), line.substr(text.size() / 3));
+    expected += cp437ToUtf8(trimmed) + "\n";
+  };
+  const std::string letters = "Hartmann, Emma Therese (12) b: 14 Mar 1958 , Zurich, Switzerland ";
+  for (std::size_t length = 0; length < Screen::kColumns; length += 3) {
+    const std::string text = (letters + letters).substr(0, length);
+    writeChartLine(text);
+    writeChartLine(text + "  ");
+    writeChartLine(text + '\0');
+    for (const char odd : {'\x01', '\x7f', '\x81', '\x8a', '\0', '\xe1'}) {
+      for (std::size_t at = 0; at < length; at += 7) {
+        std::string withOdd = text;
+        withOdd[at] = odd;
+        writeChartLine(withOdd);
+      }
+    }
+  }
+  const std::size_t lines = std::count(expected.begin(), expected.end(), '\n');
+  // The last lines still on the screen are pushed off by blank ones.
+  for (int i = 0; i < Screen::kRows; ++i) screen.writeLine("", "");
+  closeConsole();
+  const std::string written = output();
+  ASSERT_GT(written.size(), expected.size()) << lines << " lines";
   EXPECT_EQ(written.substr(0, expected.size()), expected);
 }
 
