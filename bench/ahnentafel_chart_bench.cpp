@@ -147,10 +147,21 @@ void setCounters(benchmark::State& state, int generations) {
   state.counters["peak_rss_MB"] = peakMemoryMegabytes();
 }
 
+// Each run writes a new file, the chart and the loops alike: a file written over
+// in place costs the disk less than one whose blocks must first be found.
+void removeUntimed(benchmark::State& state, const fs::path& file) {
+  state.PauseTiming();
+  fs::remove(file);
+  state.ResumeTiming();
+}
+
 void chartToDisk(benchmark::State& state) {
   const int generations = static_cast<int>(state.range(0));
   const ChartFolder chart(generations);
-  for (auto _ : state) chartThroughTheProgram(chart.folder.path(), 'D');
+  for (auto _ : state) {
+    removeUntimed(state, chart.folder.path() / "AHNENTAF.TXT");
+    chartThroughTheProgram(chart.folder.path(), 'D');
+  }
   setCounters(state, generations);
   const fs::path expected = chart.folder.path() / "expected.txt";
   writePlainChart(expected, generations);
@@ -170,7 +181,10 @@ void plainLoop(benchmark::State& state, Formatting formatting) {
   const int generations = static_cast<int>(state.range(0));
   const TempFolder folder;
   const fs::path file = folder.path() / "plain.txt";
-  for (auto _ : state) writePlainChart(file, generations, formatting);
+  for (auto _ : state) {
+    removeUntimed(state, file);
+    writePlainChart(file, generations, formatting);
+  }
   setCounters(state, generations);
   const fs::path other = folder.path() / "other.txt";
   writePlainChart(other, generations,

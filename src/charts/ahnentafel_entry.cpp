@@ -19,6 +19,16 @@ namespace {
 
 constexpr int kFullPage = 56;
 
+#if defined(__SSE2__)
+// 32 bytes, those from `from` up to `to` of the value, the others zero.
+constexpr std::array<std::uint8_t, 32> byteRun(std::uint8_t value, std::size_t from,
+                                               std::size_t to) {
+  std::array<std::uint8_t, 32> bytes{};
+  for (std::size_t i = from; i < to; ++i) bytes[i] = value;
+  return bytes;
+}
+#endif
+
 // " (12)": the RIN's digits, without the blank of its number text.
 void appendRin(std::string& line, double rin) {
   line += " (";
@@ -215,23 +225,18 @@ std::string_view AhnentafelNumberText::of(double number) {
 void AhnentafelNumberText::countOnAt(std::size_t digit) {
 #if defined(__SSE2__)
   // Sixteen bytes from kOneAt + 15 - digit hold a one at the digit; from
-  // kNineAfter + 15 - digit, a nine at each position after it.
-  static constexpr std::uint8_t kOneAt[2 * kCountedWidth] = {0, 0, 0, 0, 0, 0, 0, 0,
-                                                             0, 0, 0, 0, 0, 0, 0, 1};
-  static constexpr std::uint8_t kNineAfter[2 * kCountedWidth] = {
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-      9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
-  // And from kBelow + 16 - size, all ones within the text.
-  static constexpr std::uint8_t kBelow[2 * kCountedWidth] = {
-      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  const auto at = [](const std::uint8_t* table) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table));
+  // kNineAfter + 15 - digit, a nine at each position after it; and from
+  // kWithin + 16 - size, all ones within the text.
+  static constexpr auto kOneAt = byteRun(1, 15, 16);
+  static constexpr auto kNineAfter = byteRun(9, 16, 32);
+  static constexpr auto kWithin = byteRun(0xFF, 0, 16);
+  const auto at = [](const auto& table, std::size_t from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data() + from));
   };
   const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(counted_.data()));
-  const __m128i nines = _mm_and_si128(at(kNineAfter + 15 - digit),
-                                      at(kBelow + kCountedWidth - countedSize_));
-  const __m128i counted = _mm_sub_epi8(_mm_add_epi8(text, at(kOneAt + 15 - digit)), nines);
+  const __m128i nines =
+      _mm_and_si128(at(kNineAfter, 15 - digit), at(kWithin, kCountedWidth - countedSize_));
+  const __m128i counted = _mm_sub_epi8(_mm_add_epi8(text, at(kOneAt, 15 - digit)), nines);
   _mm_store_si128(reinterpret_cast<__m128i*>(counted_.data()), counted);
 #else
   ++counted_[digit];

@@ -12,11 +12,10 @@ namespace kelbra {
 // A chart's disk file: created empty (an earlier file of the same name, in any
 // letter case, is replaced: written over, and cut at the new end when the file is
 // closed, fails or the program ends on a signal), written line by line through a
-// buffer, CR LF line ends. The file always ends on a whole line: a line the disk will not take fails
-// at its own writeLine, and the file then ends with the line before it. A line is
-// only held in the buffer while the disk is sure to have room for it; near the
-// end of the room every line goes out at once. The buffer is written out on a
-// signal that ends the program.
+// buffer, CR LF line ends. The file always ends on a whole line: a line the disk will not take
+// fails at its own writeLine, and the file then ends with the line before it. A line is only held
+// in the buffer while the disk is sure to have room for it; near the end of the room every line
+// goes out at once. The buffer is written out on a signal that ends the program.
 class TextFile {
  public:
   // Fails, leaving the file as it was, when the file is one of `untouchable`.
@@ -38,7 +37,7 @@ class TextFile {
 
   FileHandle file_;
   std::unique_ptr<PendingBlock> buffer_;
-  std::uint64_t trusted_ = 0;  // bytes beyond the buffer's offset the disk is sure to take
+  std::uint64_t trusted_ = 0;        // bytes beyond the buffer's offset the disk is sure to take
   std::uint64_t earlierLength_ = 0;  // what the replaced file held, until cut
 };
 
