@@ -17,8 +17,6 @@ namespace kelbra {
 
 namespace {
 
-constexpr std::size_t kFlushAt = 64 * 1024;
-static_assert(StreamConsole::kTranscriptBufferSize > kFlushAt);
 constexpr std::uint8_t kRepaint = 12;  // Ctrl-L
 
 // Byte 0 shows as a blank too.
@@ -213,11 +211,11 @@ std::optional<std::uint8_t> StreamConsole::ByteInput::next() {
 
 void StreamConsole::Transcript::append(std::string_view text) {
   while (!broken_ && !text.empty()) {
-    const std::size_t count = std::min(text.size(), kBufferSize - length_);
+    const std::size_t count = std::min(text.size(), flushAt_ - std::min(length_, flushAt_));
     std::memcpy(buffer_.get() + length_, text.data(), count);
     length_ += count;
     text.remove_prefix(count);
-    if (length_ >= kFlushAt) flush();
+    if (length_ >= flushAt_) flush();
   }
 }
 
@@ -247,10 +245,10 @@ void StreamConsole::Transcript::leave(WriteText writeText) {
   }
   if (broken_) return;
   // Straight into the buffer: a row that leaves is its chart line, millions of them.
-  static_assert(kBufferSize >= kFlushAt + kRowTextBytes + 1);
+  static_assert(kRoomBeyond >= kRowTextBytes + 1);
   length_ += writeText(buffer_.get() + length_);
   buffer_[length_++] = '\n';
-  if (length_ >= kFlushAt) flush();
+  if (length_ >= flushAt_) flush();
 }
 
 void StreamConsole::Transcript::showScreen(const Screen& screen) {
@@ -289,7 +287,14 @@ void StreamConsole::Transcript::flush() {
     if (n <= 0) broken_ = true;  // the screen is a view: the program goes on without it
     done += n > 0 ? static_cast<std::size_t>(n) : 0;
   }
+  written_ += length_;
   length_ = 0;
+  if (flushAt_ < kLongFlushAt && written_ >= kLongTranscript) takeLongBuffer();
+}
+
+void StreamConsole::Transcript::takeLongBuffer() {
+  buffer_ = std::make_unique_for_overwrite<char[]>(kLongFlushAt + kRoomBeyond);
+  flushAt_ = kLongFlushAt;
 }
 
 StreamConsole::StreamConsole(int inputFd, int outputFd) : input_(inputFd), transcript_(outputFd) {

@@ -30,9 +30,6 @@ class StreamConsole : public Console {
   static constexpr std::string_view kSeparator =
       "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~";
 
-  // The transcript's buffer: written out once 64 KiB are held, with room for a row beyond.
-  static constexpr std::size_t kTranscriptBufferSize = 72 * 1024;
-
   // Reads from inputFd and writes to outputFd; neither is closed here.
   StreamConsole(int inputFd, int outputFd);
   ~StreamConsole() override;
@@ -82,9 +79,19 @@ class StreamConsole : public Console {
     template <typename WriteText>
     void leave(WriteText writeText);
     int fd_;
-    static constexpr std::size_t kBufferSize = kTranscriptBufferSize;
-    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    std::size_t length_ = 0;          // bytes held, written out from 64 KiB on
+    void takeLongBuffer();
+    // Written out once flushAt_ bytes are held, with room for a row beyond: 64 KiB,
+    // then 256 KiB once the transcript is long (a long chart's is a hundred
+    // megabytes, which go out faster in larger writes).
+    static constexpr std::size_t kFirstFlushAt = 64 * 1024;
+    static constexpr std::size_t kLongFlushAt = 256 * 1024;
+    static constexpr std::size_t kRoomBeyond = 8 * 1024;
+    static constexpr std::uint64_t kLongTranscript = 4 * 1024 * 1024;
+    std::size_t flushAt_ = kFirstFlushAt;
+    std::unique_ptr<char[]> buffer_ =
+        std::make_unique_for_overwrite<char[]>(kFirstFlushAt + kRoomBeyond);
+    std::size_t length_ = 0;          // bytes held
+    std::uint64_t written_ = 0;       // bytes written out
     bool broken_ = false;             // the reader has gone: output is dropped
     std::vector<std::string> shown_;  // the rows of the screen last written
     std::size_t shownLeft_ = 0;       // how many of them have since scrolled off

@@ -9,7 +9,12 @@
 namespace kelbra {
 
 namespace {
-constexpr std::size_t kBufferSize = 64 * 1024;
+// A chart file starts with a small buffer, whose pages a small tree's chart uses
+// over and over, and takes a larger one once it is long: a hundred megabytes go out
+// a tenth faster in blocks of 256 KiB than of 64 KiB.
+constexpr std::size_t kFirstBufferSize = 64 * 1024;
+constexpr std::size_t kLongBufferSize = 256 * 1024;
+constexpr std::uint64_t kLongFile = 4 * 1024 * 1024;
 constexpr std::uint8_t kLineEnd[] = {'\r', '\n'};
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
@@ -23,7 +28,7 @@ TextFile::TextFile(std::string_view dosName, std::span<const FileIdentity> untou
   // of a small tree, and makes ext4 write all of the new file out at its close.
   file_ = FileHandle(hostPath(dosName), FileHandle::Mode::Overwrite, untouchable);
   earlierLength_ = file_.size();
-  buffer_ = std::make_unique<PendingBlock>(kBufferSize, 0);
+  buffer_ = std::make_unique<PendingBlock>(kFirstBufferSize, 0);
   buffer_->attach(file_.descriptor());
   trusted_ = file_.room(0);
 }
@@ -81,7 +86,18 @@ void TextFile::flush() {
     }
     buffer_->restartAt(offset + bytes.size());
   }
+  if (buffer_->capacity() < kLongBufferSize && buffer_->offset() >= kLongFile) takeLongBuffer();
   trusted_ = file_.room(buffer_->offset());
+}
+
+// Swapped while both are empty at the same offset: a signal meanwhile finds the
+// file ending there whichever of them it reaches.
+void TextFile::takeLongBuffer() {
+  auto longer = std::make_unique<PendingBlock>(kLongBufferSize, 0);
+  longer->restartAt(buffer_->offset());
+  longer->attach(file_.descriptor());
+  buffer_->attach(-1);
+  buffer_ = std::move(longer);
 }
 
 // The disk took only part of the buffer: the file is cut back to its last whole line.

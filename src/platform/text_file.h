@@ -34,6 +34,7 @@ class TextFile {
   void writeThrough(std::span<const std::uint8_t> line);
   void keepWholeLinesOf(std::span<const std::uint8_t> bytes, std::size_t written);
   void cutEarlierBytesAfter(std::uint64_t end);
+  void takeLongBuffer();
 
   FileHandle file_;
   std::unique_ptr<PendingBlock> buffer_;

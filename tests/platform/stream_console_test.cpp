@@ -296,5 +296,23 @@ TEST_F(StreamConsoleTest, EveryChartLineLeavesAsTheTextOfItsCells) {
   EXPECT_EQ(written.substr(0, expected.size()), expected);
 }
 
+// A long transcript changes to a larger buffer on the way: every row still leaves
+// once, in its order.
+TEST_F(StreamConsoleTest, ALongTranscriptKeepsEveryRowAcrossItsChangeOfBuffer) {
+  StreamConsole& console = consoleReading("");
+  Screen& screen = console.screen();
+  screen.locate(Screen::kRows, 1);
+  std::string expected(Screen::kRows - 1, '\n');
+  for (int i = 0; i < 150000; ++i) {  // 6 MB
+    const std::string number = std::to_string(i);
+    screen.writeLine(number, " chart line of the long transcript");
+    expected += number + " chart line of the long transcript\n";
+  }
+  closeConsole();
+  const std::string written = output();
+  ASSERT_GT(written.size(), expected.size());
+  EXPECT_TRUE(written.compare(0, expected.size(), expected) == 0);
+}
+
 }  // namespace
 }  // namespace kelbra

@@ -184,5 +184,35 @@ TEST(TextFile, ASignalWhileWritingOverAnEarlierFileLeavesOnlyTheNewLines) {
   EXPECT_EQ(readText(path), "first\r\nsecond\r\n");
 }
 
+// A long chart changes to a larger buffer on the way: no line is lost or doubled,
+// neither when the file is closed nor when a signal ends the program.
+TEST(TextFile, ALongChartKeepsEveryLineAcrossItsChangeOfBuffer) {
+  constexpr int kLines = 60000;  // 6 MB of numbered lines
+  const auto lineOf = [](int i) { return std::to_string(i) + std::string(90, '.'); };
+  std::string expected;
+  for (int i = 0; i < kLines; ++i) expected += lineOf(i) + "\r\n";
+  for (const bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "ended by a signal" : "closed");
+    TempFolder folder;
+    const auto path = folder.path() / "AHNENTAF.TXT";
+    writeText(path, kEarlierChart);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(30);
+      installSignalExit();
+      TextFile file(path.string());
+      for (int i = 0; i < kLines; ++i) file.writeLine(lineOf(i));
+      if (signalled) ::raise(SIGTERM);
+      file.close();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), signalled ? 128 + SIGTERM : 0);
+    EXPECT_TRUE(readText(path) == expected) << readText(path).size() << " bytes";
+  }
+}
+
 }  // namespace
 }  // namespace kelbra
