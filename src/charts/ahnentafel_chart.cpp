@@ -196,6 +196,7 @@ ChartOutcome runAhnentafelChart(Session& session, Database& database, ChartOutpu
   session.at(20120);
   session.screen().clear();
   Walk walk;
+  walk.page.lines = AhnentafelLineCache(database.individuals().recordCount());
   setUpPrinter(session, output);
   printOpeningLines(session, output);
   walkIndex(session, database, output, walk);

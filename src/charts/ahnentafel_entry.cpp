@@ -129,7 +129,11 @@ void outputLines(Session& session, ChartOutput& output, std::string_view number,
   }
   if (died) {
     session.at(22160);
-    output.toDisk(lines.deathLine);
+    if (lines.deathLineClean) {
+      output.toDiskClean(lines.deathLine, {});
+    } else {
+      output.toDisk(lines.deathLine);
+    }
     session.at(22180);
     output.toScreen(lines.deathLine);
   }
@@ -186,6 +190,7 @@ const AhnentafelLineCache::Lines& linesOf(Session& session, const Database& data
   appendAfterNumber(lines.afterNumber, rin, person);
   buildDeathLine(lines.deathLine, person);
   lines.afterNumberClean = ChartOutput::isClean(lines.afterNumber);
+  lines.deathLineClean = ChartOutput::isClean(lines.deathLine);
   lines.rin = rin;
   lines.held = true;
   return lines;
@@ -197,10 +202,28 @@ bool AhnentafelLineCache::Lines::holds(double wanted) const {
   return held && std::bit_cast<std::uint64_t>(rin) == std::bit_cast<std::uint64_t>(wanted);
 }
 
+AhnentafelLineCache::AhnentafelLineCache(std::uint64_t persons)
+    : mostSlotBits_(
+          std::clamp(static_cast<int>(std::bit_width(persons)), kFirstSlotBits, kMostSlotBits)),
+      slots_(std::size_t{1} << slotBits_) {}
+
 AhnentafelLineCache::Lines& AhnentafelLineCache::slotOf(double rin) {
+  if (++lookups_ == kStretch) reviewSize();
   // Fibonacci hashing of the RIN's bits: whole RINs in a row take different slots.
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(rin);
-  return slots_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
+  Lines& lines = slots_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits_)];
+  if (!lines.holds(rin)) ++misses_;
+  return lines;
+}
+
+// Between two lookups, so that no slot handed out is moved.
+void AhnentafelLineCache::reviewSize() {
+  if (misses_ * 4 > lookups_ && slotBits_ < mostSlotBits_) {
+    slotBits_ = mostSlotBits_;
+    slots_ = std::vector<Lines>(std::size_t{1} << slotBits_);
+  }
+  lookups_ = 0;
+  misses_ = 0;
 }
 
 std::string_view AhnentafelNumberText::of(double number) {

@@ -28,20 +28,36 @@ struct AhnentafelBuffers {
 // person in it. The files the texts come from do not change during a chart.
 class AhnentafelLineCache {
  public:
+  // 1,024 slots at first. A generation of a large collapsed tree holds thousands
+  // of persons, each met again in the generations after it: once more than a
+  // quarter of a stretch of lookups miss, the cache takes as many slots as the
+  // database has persons, up to 16,384. A small tree's chart, too short to miss
+  // that often, does not pay for slots it cannot fill.
+  explicit AhnentafelLineCache(std::uint64_t persons = 0);
+
   struct Lines {
     bool held = false;
     double rin = 0;
     std::string afterNumber;        // "  SMITH, John (12) b: 1820 , Leeds"
     std::string deathLine;          // empty: the person has no death data
     bool afterNumberClean = false;  // holds no control bytes (ChartOutput::isClean)
+    bool deathLineClean = false;
     bool holds(double wanted) const;
   };
   // The slot of a RIN: its lines when it holds them, else the slot to fill.
   Lines& slotOf(double rin);
 
  private:
-  static constexpr int kSlotBits = 10;
-  std::vector<Lines> slots_ = std::vector<Lines>(std::size_t{1} << kSlotBits);
+  static constexpr int kFirstSlotBits = 10;
+  static constexpr int kMostSlotBits = 14;
+  static constexpr std::uint64_t kStretch = 65536;  // lookups between two looks at the misses
+  void reviewSize();
+
+  int slotBits_ = kFirstSlotBits;
+  int mostSlotBits_;
+  std::vector<Lines> slots_;
+  std::uint64_t lookups_ = 0;
+  std::uint64_t misses_ = 0;
 };
 
 // The number text (" 12") of the Ahnentafel numbers as the index gives them, one

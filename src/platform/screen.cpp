@@ -131,9 +131,15 @@ void Screen::write(std::string_view bytes) {
 
 void Screen::writeLine(std::string_view first, std::string_view second) {
   const std::size_t length = first.size() + second.size();
-  if (canHoldLine(length)) {
+  if (canHoldLine()) {
     holdLine(first, second);
+    // As many changes as writing it would count: one for a line that fits the row;
+    // two writes and an end of line for one that wraps.
     changed();
+    if (length >= kColumns) {
+      changed();
+      changed();
+    }
     return;
   }
   layOutHeldLines();
@@ -243,9 +249,9 @@ void Screen::scrollUp() const {
 // Only where the result is plain: the cursor at the start of the blank bottom row,
 // the line fitting it, and anyone who is handed the rows as they scroll off (the
 // scripted transcript) taking the held lines as text too.
-bool Screen::canHoldLine(std::size_t length) const {
+bool Screen::canHoldLine() const {
   if (scrollListener_ && !textScrollListener_) return false;
-  if (row_ != kRows || column_ != 1 || length >= kColumns) return false;
+  if (row_ != kRows || column_ != 1) return false;
   return heldCount_ > 0 || widths_[(top_ + kRows - 1) % kRows] == 0;
 }
 
@@ -263,17 +269,33 @@ void Screen::handOnTopRow() const {
   scrollListener_(rows_[ring], widths_[ring]);
 }
 
+// A line of a row or more leaves the bottom row a row at a time, as writing it
+// wraps; one that ends at the end of a row adds no empty row after it.
 void Screen::holdLine(std::string_view first, std::string_view second) {
+  const std::size_t length = first.size() + second.size();
+  std::size_t from = 0;
+  do {
+    const std::size_t count = std::min<std::size_t>(length - from, kColumns);
+    holdRow(first, second, from, count);
+    from += count;
+  } while (from < length);
+  wrapped_ = false;
+}
+
+// Characters from..from + count of the two texts as one, as a held row.
+void Screen::holdRow(std::string_view first, std::string_view second, std::size_t from,
+                     std::size_t count) {
   if (scrollListener_) handOnTopRow();
   HeldLine& line = held_[heldNext_];
   heldNext_ = heldNext_ == kRows - 1 ? 0 : heldNext_ + 1;
-  copyShort(line.text.data(), first.data(), first.size());
-  copyShort(line.text.data() + first.size(), second.data(), second.size());
-  line.length = static_cast<std::uint8_t>(first.size() + second.size());
+  const std::size_t ofFirst = from < first.size() ? std::min(count, first.size() - from) : 0;
+  const std::size_t secondFrom = from < first.size() ? 0 : from - first.size();
+  copyShort(line.text.data(), first.data() + std::min(from, first.size()), ofFirst);
+  copyShort(line.text.data() + ofFirst, second.data() + secondFrom, count - ofFirst);
+  line.length = static_cast<std::uint8_t>(count);
   line.colour = colour_;
   ++heldCount_;
   ++scrolled_;
-  wrapped_ = false;
 }
 
 // Does what writing each held line on the bottom row and scrolling would have

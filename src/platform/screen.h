@@ -80,17 +80,19 @@ class Screen {
   void onActivity(std::function<void()> listener) { activityListener_ = std::move(listener); }
 
  private:
-  // A chart line written on the blank bottom row and scrolled up at once. On a
-  // terminal most of them scroll off again before anyone looks at the cells, so
-  // they wait here as text; the last kRows of them are laid out when the cells
-  // are next read or changed otherwise.
+  // A row of a chart line written on the blank bottom row and scrolled up at once
+  // (a line that wraps, a row at a time). On a terminal most of them scroll off
+  // again before anyone looks at the cells, so they wait here as text; the last
+  // kRows of them are laid out when the cells are next read or changed otherwise.
   struct HeldLine {
     std::array<char, kColumns> text;
     std::uint8_t length;
     Colour colour;
   };
-  bool canHoldLine(std::size_t length) const;
+  bool canHoldLine() const;
   void holdLine(std::string_view first, std::string_view second);
+  void holdRow(std::string_view first, std::string_view second, std::size_t from,
+               std::size_t count);
   void handOnTopRow() const;
   void layOutHeldLines() const;
   void scrollUp() const;

@@ -29,7 +29,16 @@ struct Sixteen {
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);
   if (size > 32) {
-    std::memcpy(out, in, size);
+    // Sixteen at a time, the last sixteen overlapping those before: for a row of
+    // 80 this beats the string instruction the compiler would choose.
+    for (std::size_t at = 0; at + 16 < size; at += 16) {
+      detail::Sixteen piece;
+      std::memcpy(&piece, in + at, sizeof piece);
+      std::memcpy(out + at, &piece, sizeof piece);
+    }
+    detail::Sixteen last;
+    std::memcpy(&last, in + size - sizeof last, sizeof last);
+    std::memcpy(out + size - sizeof last, &last, sizeof last);
   } else if (size >= 16) {
     detail::copyTwoPieces<detail::Sixteen>(out, in, size);
   } else if (size >= 8) {

@@ -200,5 +200,35 @@ TEST(AhnentafelLineCache, APersonMetAgainAfterManyOthersIsPrintedAsNew) {
   EXPECT_EQ(scenario.printer.bytes(), expected);
 }
 
+// Persons met in turn that outnumber the cache make it take more slots partway
+// through a chart: every line before, at and after that is still the person's own.
+TEST(AhnentafelLineCache, GrowingPartwayThroughAChartKeepsEveryLine) {
+  constexpr int kPersons = 3000;
+  constexpr int kRounds = 25;  // 75,000 entries: past the first look at the misses
+  Scenario scenario;
+  for (int rin = 1; rin <= kPersons; ++rin) {
+    scenario.paf.person(personOf("Surname" + std::to_string(rin), "Given" + std::to_string(rin)));
+  }
+  fixture::prepareForChart(scenario);
+  scenario.database.openIndividuals();
+  scenario.database.openNamesFile();
+  scenario.output.choice.printer = true;
+  AhnentafelPage page;
+  page.lines = AhnentafelLineCache(kPersons);
+  double number = 2;
+  std::string expected;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int k = 0; k < kPersons; ++k) {
+      const int rin = 1 + (k * 7 + round) % kPersons;
+      expected += " " + digitsOf(number) + "  SURNAME" + std::to_string(rin) + ", Given" +
+                  std::to_string(rin) + " (" + std::to_string(rin) + ") b: \r\n";
+      printAhnentafelEntry(scenario.session, scenario.database, scenario.output,
+                           {number++, static_cast<double>(rin)}, page);
+      scenario.output.pageLines = 0;
+    }
+  }
+  EXPECT_TRUE(scenario.printer.bytes() == expected);
+}
+
 }  // namespace
 }  // namespace kelbra

@@ -157,8 +157,9 @@ TEST(Screen, ChartLinesHeldUntilReadLeaveTheScreenAsLaidOutAtOnce) {
       ASSERT_EQ(held.rowCells(row), direct.rowCells(row)) << step << ": row " << row;
     }
   };
-  const std::string text =
+  const std::string row =
       "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!#$%&()*+,-./:;<=>?@";
+  const std::string text = row + row + row;
   for (const int lines : {0, 1, 23, 24, 25, 26, 48, 49, 50, 51, 75, 1000}) {
     Screen held;
     Screen direct;
@@ -192,7 +193,11 @@ TEST(Screen, ChartLinesHeldUntilReadLeaveTheScreenAsLaidOutAtOnce) {
     });
     for (int line = 0; line < lines; ++line) {
       const auto first = static_cast<std::size_t>(line * 7 % 12);
-      const auto second = static_cast<std::size_t>(line * 13 % 71);  // 80 and more in all: wraps
+      // Up to 183 in all: lines of one, two and three rows, and of exactly 80 and 160.
+      const auto exact = line % 17 == 5 ? std::size_t{80} : std::size_t{160};
+      const auto second = line % 17 == 5 || line % 17 == 11
+                              ? exact - first
+                              : static_cast<std::size_t>(line * 13 % 173);
       both([&](Screen& s) {
         s.setColour(line % 3 ? Colour::Normal : Colour::Highlight);
         s.writeLine(std::string_view(text).substr(0, first),

@@ -257,25 +257,29 @@ TEST_F(StreamConsoleTest, EveryRowLeavesAsTheTextOfItsCells) {
 }
 
 // Chart lines written on the blank bottom row scroll off as their text, never
-// laid out into cells: each must leave as the UTF-8 its cells would have given.
+// laid out into cells: each must leave as the UTF-8 its cells would have given,
+// also when it wraps.
 TEST_F(StreamConsoleTest, EveryChartLineLeavesAsTheTextOfItsCells) {
   StreamConsole& console = consoleReading("");
   Screen& screen = console.screen();
   screen.locate(Screen::kRows, 1);
   // The blank rows above leave first.
   std::string expected(Screen::kRows - 1, '\n');
+  // A line of 80 or more wraps: it leaves a row of 80 at a time.
   const auto writeChartLine = [&](const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\0')) {
-      trimmed.pop_back();
-    }
+    std::size_t from = 0;
+    do {
+      std::string row = text.substr(from, Screen::kColumns);
+      while (!row.empty() && (row.back() == ' ' || row.back() == '\0')) row.pop_back();
+      expected += cp437ToUtf8(row) + "\n";
+      from += Screen::kColumns;
+    } while (from < text.size());
     const std::string_view line(text);
     screen.writeLine(line.substr(0, text.size() / 3), line.substr(text.size() / 3));
-    expected += cp437ToUtf8(trimmed) + "\n";
   };
   const std::string letters = "Hartmann, Emma Therese (12) b: 14 Mar 1958 , Zurich, Switzerland ";
-  for (std::size_t length = 0; length < Screen::kColumns; length += 3) {
-    const std::string text = (letters + letters).substr(0, length);
+  for (std::size_t length = 0; length <= 2 * Screen::kColumns + 10; length += 3) {
+    const std::string text = (letters + letters + letters).substr(0, length);
     writeChartLine(text);
     writeChartLine(text + "  ");
     writeChartLine(text + '\0');
