@@ -12,7 +12,12 @@
 #
 # Each is the fastest of RUNS runs (default 3).
 #
-#   bench/ahnentafel_terminal.sh [BUILD-FOLDER [GENERATIONS]]   (default: build 22)
+# SHAPE=wide charts instead a collapse of 2,000 persons a generation (42,001 in
+# all for 22 generations): the same 4,194,303 records, but thousands of
+# different persons a generation and lines that wrap.
+#
+#   [SHAPE=narrow|wide] bench/ahnentafel_terminal.sh [BUILD-FOLDER [GENERATIONS]]
+#   (default: narrow, build, 22)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -23,7 +28,8 @@ work=$(mktemp -d)
 socket="kelbra-bench-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-{
+# Two persons a generation, each couple the parents of both persons below it.
+narrow_collapse() {
   echo "person P1 | M | Base | One | | | | |"
   for ((k = 2; k <= generations; k++)); do
     echo "person H$k | M | Husband | G$k | | | | |"
@@ -35,7 +41,37 @@ trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
     echo "child H$((k - 1)) | M$k"
     echo "child W$((k - 1)) | M$k"
   done
-} >"$work/family.txt"
+}
+
+# 2,000 persons a generation (1,000 couples), each person born, dead and placed,
+# the child of a couple of the generation above picked at random (the same seed
+# each time): thousands of persons in every generation of the chart, met again
+# and again, and lines long enough to wrap.
+wide_collapse() {
+  awk -v generations="$generations" 'BEGIN {
+    persons = 2000; seed = 7
+    print "person P1_0 | M | Base | One | Two | 1965 | Town0, County1, Country | 2040 | City0, Shire"
+    for (k = 2; k <= generations; k++) {
+      for (i = 0; i < persons; i++) {
+        printf "person P%d_%d | %s | Surname%d | Given%d | Second%d | %d | Town%d, County%d, Country | %d | City%d, Shire\n",
+          k, i, i % 2 ? "F" : "M", (k * 31 + i) % 700, i, k, 1990 - 25 * k, i % 300, k, 2050 - 25 * k, i % 200
+      }
+      for (j = 0; j < persons / 2; j++) printf "marriage M%d_%d | P%d_%d | P%d_%d | %d |\n", k, j, k, 2 * j, k, 2 * j + 1, 1960 - 25 * k
+    }
+    for (k = 1; k < generations; k++) {
+      for (i = 0; i < (k == 1 ? 1 : persons); i++) {
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        printf "child P%d_%d | M%d_%d\n", k, i, k + 1, int(seed / 65536) % (persons / 2)
+      }
+    }
+  }'
+}
+
+case "${SHAPE:-narrow}" in
+  narrow) narrow_collapse ;;
+  wide) wide_collapse ;;
+  *) echo "SHAPE is narrow or wide" >&2; exit 2 ;;
+esac >"$work/family.txt"
 "$build/make_paf" "$work/family.txt" "$work/db" >/dev/null
 printf '%s\n\n%s\nq' "$work/db" "$generations" | "$build/kelbra" >/dev/null 2>&1 || true
 echo "index:            $(($(stat -c %s "$work/db/kelbra.idx") / 12)) records"
