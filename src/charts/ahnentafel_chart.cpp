@@ -19,6 +19,7 @@ namespace {
 // Generation 54 would start at 2^53, beyond the whole numbers a double holds.
 constexpr int kGenerationStop = 54;
 constexpr int kWalkStep = 20220;  // each index record read
+constexpr std::uint64_t kLookAhead = 8;
 constexpr std::string_view kDiskFileName = "AHNENTAF.TXT";
 constexpr std::string_view kTitleLine = "                            AHNENTAFEL CHART";
 
@@ -168,6 +169,15 @@ void walkIndex(Session& session, Database& database, ChartOutput& output, Walk& 
     const std::uint64_t blockEnd = block.first + block.bytes.size() / IndexFile::kRecordLength;
     for (const std::uint64_t end = std::min(blockEnd, recordCount + 1); r < end; ++r) {
       session.at(kWalkStep);
+      // The lines of the persons a few records on are fetched from memory while
+      // this one prints: in a wide tree they are seldom in the processor's cache.
+      if (r + kLookAhead < end) {
+        walk.page.lines.prefetch(decodeIndexEntryAt(block.bytes, r + kLookAhead - block.first).rin);
+      }
+      if (r + kLookAhead / 2 < end) {
+        walk.page.lines.prefetchTexts(
+            decodeIndexEntryAt(block.bytes, r + kLookAhead / 2 - block.first).rin);
+      }
       const IndexEntry entry = decodeIndexEntryAt(block.bytes, r - block.first);
       if (printRecord(session, database, output, walk, entry) == Step::Stop) return;
     }

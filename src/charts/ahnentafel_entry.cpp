@@ -209,9 +209,7 @@ AhnentafelLineCache::AhnentafelLineCache(std::uint64_t persons)
 
 AhnentafelLineCache::Lines& AhnentafelLineCache::slotOf(double rin) {
   if (++lookups_ == kStretch) reviewSize();
-  // Fibonacci hashing of the RIN's bits: whole RINs in a row take different slots.
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(rin);
-  Lines& lines = slots_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits_)];
+  Lines& lines = slots_[indexOf(rin)];
   if (!lines.holds(rin)) ++misses_;
   return lines;
 }

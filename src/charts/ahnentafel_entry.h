@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,12 +47,24 @@ class AhnentafelLineCache {
   };
   // The slot of a RIN: its lines when it holds them, else the slot to fill.
   Lines& slotOf(double rin);
+  // Starts fetching the slot of a RIN into the processor's cache; after it, the
+  // texts the slot holds.
+  void prefetch(double rin) const { __builtin_prefetch(&slots_[indexOf(rin)]); }
+  void prefetchTexts(double rin) const {
+    const Lines& lines = slots_[indexOf(rin)];
+    __builtin_prefetch(lines.afterNumber.data());
+    __builtin_prefetch(lines.deathLine.data());
+  }
 
  private:
   static constexpr int kFirstSlotBits = 10;
   static constexpr int kMostSlotBits = 14;
   static constexpr std::uint64_t kStretch = 65536;  // lookups between two looks at the misses
   void reviewSize();
+  // Fibonacci hashing of the RIN's bits: whole RINs in a row take different slots.
+  std::size_t indexOf(double rin) const {
+    return (std::bit_cast<std::uint64_t>(rin) * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits_);
+  }
 
   int slotBits_ = kFirstSlotBits;
   int mostSlotBits_;
