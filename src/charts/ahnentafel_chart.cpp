@@ -169,12 +169,10 @@ void walkIndex(Session& session, Database& database, ChartOutput& output, Walk& 
     const std::uint64_t blockEnd = block.first + block.bytes.size() / IndexFile::kRecordLength;
     for (const std::uint64_t end = std::min(blockEnd, recordCount + 1); r < end; ++r) {
       session.at(kWalkStep);
-      // The lines of the persons a few records on are fetched from memory while
-      // this one prints: in a wide tree they are seldom in the processor's cache.
-      if (r + kLookAhead < end) {
+      // In a wide tree, whose cache has grown past the processor's, the lines of
+      // the persons a few records on are fetched from memory while this one prints.
+      if (walk.page.lines.grown() && r + kLookAhead < end) {
         walk.page.lines.prefetch(decodeIndexEntryAt(block.bytes, r + kLookAhead - block.first).rin);
-      }
-      if (r + kLookAhead / 2 < end) {
         walk.page.lines.prefetchTexts(
             decodeIndexEntryAt(block.bytes, r + kLookAhead / 2 - block.first).rin);
       }

@@ -183,6 +183,7 @@ const AhnentafelLineCache::Lines& linesOf(Session& session, const Database& data
                                           AhnentafelPage& page) {
   AhnentafelLineCache::Lines& lines = page.lines.slotOf(rin);
   if (lines.holds(rin)) return lines;
+  page.lines.noteMiss();
   lines.held = false;  // until the person is read: a failure leaves no stale texts
   PersonTexts& person = page.buffers.person;
   readPersonInto(session, database, rin, person);
@@ -209,9 +210,7 @@ AhnentafelLineCache::AhnentafelLineCache(std::uint64_t persons)
 
 AhnentafelLineCache::Lines& AhnentafelLineCache::slotOf(double rin) {
   if (++lookups_ == kStretch) reviewSize();
-  Lines& lines = slots_[indexOf(rin)];
-  if (!lines.holds(rin)) ++misses_;
-  return lines;
+  return slots_[indexOf(rin)];
 }
 
 // Between two lookups, so that no slot handed out is moved.

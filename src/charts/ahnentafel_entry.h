@@ -45,8 +45,12 @@ class AhnentafelLineCache {
     bool deathLineClean = false;
     bool holds(double wanted) const;
   };
-  // The slot of a RIN: its lines when it holds them, else the slot to fill.
+  // The slot of a RIN: its lines when it holds them, else the slot to fill, which
+  // the caller tells of with noteMiss.
   Lines& slotOf(double rin);
+  void noteMiss() { ++misses_; }
+  // It has taken more slots than it started with.
+  bool grown() const { return slotBits_ > kFirstSlotBits; }
   // Starts fetching the slot of a RIN into the processor's cache; after it, the
   // texts the slot holds.
   void prefetch(double rin) const { __builtin_prefetch(&slots_[indexOf(rin)]); }

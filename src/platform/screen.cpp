@@ -132,14 +132,10 @@ void Screen::write(std::string_view bytes) {
 void Screen::writeLine(std::string_view first, std::string_view second) {
   const std::size_t length = first.size() + second.size();
   if (canHoldLine()) {
-    holdLine(first, second);
-    // As many changes as writing it would count: one for a line that fits the row;
-    // two writes and an end of line for one that wraps.
+    if (length >= kColumns) return holdWrappedLine(first, second);
+    holdRow(first, second);
+    wrapped_ = false;
     changed();
-    if (length >= kColumns) {
-      changed();
-      changed();
-    }
     return;
   }
   layOutHeldLines();
@@ -210,11 +206,6 @@ const Screen::Row& Screen::rowCells(int row) const {
   return rows_[(top_ + std::clamp(row, 1, kRows) - 1) % kRows];
 }
 
-void Screen::changed() {
-  ++version_;
-  if (activityListener_ && version_ % kActivityStride == 0) activityListener_();
-}
-
 int Screen::rowWidth(int row) const {
   layOutHeldLines();
   return widths_[(top_ + std::clamp(row, 1, kRows) - 1) % kRows];
@@ -270,29 +261,33 @@ void Screen::handOnTopRow() const {
 }
 
 // A line of a row or more leaves the bottom row a row at a time, as writing it
-// wraps; one that ends at the end of a row adds no empty row after it.
-void Screen::holdLine(std::string_view first, std::string_view second) {
+// wraps; one that ends at the end of a row adds no empty row after it. It counts
+// the changes of the two writes and the end of line that write it.
+void Screen::holdWrappedLine(std::string_view first, std::string_view second) {
   const std::size_t length = first.size() + second.size();
   std::size_t from = 0;
   do {
     const std::size_t count = std::min<std::size_t>(length - from, kColumns);
-    holdRow(first, second, from, count);
+    const std::size_t firstFrom = std::min(from, first.size());
+    const std::size_t ofFirst = std::min(count, first.size() - firstFrom);
+    const std::size_t secondFrom =
+        from + ofFirst > first.size() ? from + ofFirst - first.size() : 0;
+    holdRow(first.substr(firstFrom, ofFirst), second.substr(secondFrom, count - ofFirst));
     from += count;
   } while (from < length);
   wrapped_ = false;
+  for (int write = 0; write < 3; ++write) changed();
 }
 
-// Characters from..from + count of the two texts as one, as a held row.
-void Screen::holdRow(std::string_view first, std::string_view second, std::size_t from,
-                     std::size_t count) {
+// The two texts, which fit a row, as a held row.
+[[gnu::always_inline]] inline void Screen::holdRow(std::string_view first,
+                                                   std::string_view second) {
   if (scrollListener_) handOnTopRow();
   HeldLine& line = held_[heldNext_];
   heldNext_ = heldNext_ == kRows - 1 ? 0 : heldNext_ + 1;
-  const std::size_t ofFirst = from < first.size() ? std::min(count, first.size() - from) : 0;
-  const std::size_t secondFrom = from < first.size() ? 0 : from - first.size();
-  copyShort(line.text.data(), first.data() + std::min(from, first.size()), ofFirst);
-  copyShort(line.text.data() + ofFirst, second.data() + secondFrom, count - ofFirst);
-  line.length = static_cast<std::uint8_t>(count);
+  copyShort(line.text.data(), first.data(), first.size());
+  copyShort(line.text.data() + first.size(), second.data(), second.size());
+  line.length = static_cast<std::uint8_t>(first.size() + second.size());
   line.colour = colour_;
   ++heldCount_;
   ++scrolled_;

@@ -90,9 +90,8 @@ class Screen {
     Colour colour;
   };
   bool canHoldLine() const;
-  void holdLine(std::string_view first, std::string_view second);
-  void holdRow(std::string_view first, std::string_view second, std::size_t from,
-               std::size_t count);
+  void holdWrappedLine(std::string_view first, std::string_view second);
+  void holdRow(std::string_view first, std::string_view second);
   void handOnTopRow() const;
   void layOutHeldLines() const;
   void scrollUp() const;
@@ -100,7 +99,11 @@ class Screen {
   Row& rowAt(int row);
   void noteWritten(int row, int lastColumn);
   void newLine();
-  void changed();
+  // Inline: every chart line counts one or more.
+  void changed() {
+    ++version_;
+    if (activityListener_ && version_ % kActivityStride == 0) activityListener_();
+  }
 
   // Mutable: reading the cells lays out the held lines first.
   mutable std::array<Row, kRows> rows_{};
