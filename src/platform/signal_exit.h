@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -68,9 +69,15 @@ class PendingBlock {
     end += more.size();
     copyShort(end, last.data(), last.size());
     end += last.size();
-    // The bytes are in place before the handler may count them.
-    std::atomic_signal_fence(std::memory_order_release);
-    whole_.store(static_cast<std::size_t>(end - data_.get()), std::memory_order_relaxed);
+    countUpTo(end);
+  }
+  // One record of a fixed length, copied whole as the caller just stored it: read
+  // back in other pieces, the bytes would wait for those stores to finish.
+  template <std::size_t kLength>
+  [[gnu::always_inline]] void append(const std::array<std::uint8_t, kLength>& record) {
+    std::uint8_t* end = data_.get() + size();
+    std::memcpy(end, record.data(), kLength);
+    countUpTo(end + kLength);
   }
   // Overwrites bytes already held, at a position within the block.
   void overwrite(std::size_t at, std::span<const std::uint8_t> bytes);
@@ -80,6 +87,13 @@ class PendingBlock {
   void writeOutFromHandler() const;
 
  private:
+  // The bytes up to end are whole.
+  [[gnu::always_inline]] void countUpTo(const std::uint8_t* end) {
+    // The bytes are in place before the handler may count them.
+    std::atomic_signal_fence(std::memory_order_release);
+    whole_.store(static_cast<std::size_t>(end - data_.get()), std::memory_order_relaxed);
+  }
+
   std::unique_ptr<std::uint8_t[]> data_;
   std::size_t capacity_;
   std::size_t recordLength_;
