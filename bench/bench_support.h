@@ -1,12 +1,14 @@
 #pragma once
 // What the benchmarks share: a console that answers from fixed lists, a printer
-// that takes nothing, a scratch folder, the pedigree-collapse database, the
+// that takes nothing, a scratch folder, the pedigree-collapse and the complete
+// pedigree databases, the
 // process's peak memory, and the report of each benchmark's ratio or limit.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,31 @@ inline void writePedigreeCollapse(const fs::path& folder, int generations) {
   PafBuilder paf;
   kelbra::testing::addPedigreeCollapse(paf, generations);
   paf.writeTo(folder);
+}
+
+// A complete pedigree of `persons` (2^g - 1): RIN n is Ahnentafel number n, the
+// parents of n are 2n and 2n + 1, and every person is born, dead and placed. The
+// given names repeat after givenNames of them (a names file holds 32,767 pieces);
+// with qualifiedDeaths the death dates cycle through the date qualifiers.
+inline void addCompletePedigree(PafBuilder& paf, int persons, int givenNames,
+                                bool qualifiedDeaths) {
+  using kelbra::testing::packDate;
+  using kelbra::testing::placeOf;
+  for (int rin = 1; rin <= persons; ++rin) {
+    const int generation = std::bit_width(static_cast<unsigned>(rin));
+    Person person =
+        personOf("Family" + std::to_string(rin % 97), "Given" + std::to_string(rin % givenNames),
+                 "Second", rin % 2 == 0 ? 'M' : 'F');
+    person.birth = packDate(1990 - 27 * generation, 1 + rin % 12, 1 + rin % 28);
+    person.death = packDate(2060 - 27 * generation, 1 + rin % 12, 1 + rin % 28,
+                            qualifiedDeaths ? rin % 4 : kelbra::testing::kExact);
+    person.birthPlace = placeOf("Town" + std::to_string(rin % 50), "County", "Country");
+    person.deathPlace = placeOf("City" + std::to_string(rin % 30), "Shire");
+    paf.person(person);
+  }
+  for (int child = 1; 2 * child + 1 <= persons; ++child) {
+    paf.parents(child, paf.marriage(2 * child, 2 * child + 1, packDate(1900 + child % 90)));
+  }
 }
 
 // Whether some row of the screen holds the text.

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -23,28 +22,13 @@
 namespace {
 
 using namespace kelbra::bench;
-using kelbra::testing::packDate;
-using kelbra::testing::placeOf;
 
-// RIN n is Ahnentafel number n: the parents of n are 2n and 2n + 1. Name pieces
-// repeat, as in a real family, so that the names file stays within its 32,767.
+// A complete pedigree and its index. Given names repeat after a thousand, as in a
+// real family, so that the names file stays within its 32,767 pieces.
 void writeFullTree(const fs::path& folder, int generations) {
   const int persons = (1 << generations) - 1;
   PafBuilder paf;
-  for (int rin = 1; rin <= persons; ++rin) {
-    const int generation = std::bit_width(static_cast<unsigned>(rin));
-    Person person =
-        personOf("Family" + std::to_string(rin % 97), "Given" + std::to_string(rin % 1000),
-                 "Second", rin % 2 == 0 ? 'M' : 'F');
-    person.birth = packDate(1990 - 27 * generation, 1 + rin % 12, 1 + rin % 28);
-    person.death = packDate(2060 - 27 * generation, 1 + rin % 12, 1 + rin % 28);
-    person.birthPlace = placeOf("Town" + std::to_string(rin % 50), "County", "Country");
-    person.deathPlace = placeOf("City" + std::to_string(rin % 30), "Shire");
-    paf.person(person);
-  }
-  for (int child = 1; 2 * child + 1 <= persons; ++child) {
-    paf.parents(child, paf.marriage(2 * child, 2 * child + 1, packDate(1900 + child % 90)));
-  }
+  addCompletePedigree(paf, persons, 1000, false);
   paf.writeTo(folder);
   kelbra::IndexFile index((folder / "kelbra.idx").string());
   for (int n = 1; n <= persons; ++n) {

@@ -13,7 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,6 @@ extern char** environ;
 namespace {
 
 using namespace kelbra::bench;
-using kelbra::testing::packDate;
-using kelbra::testing::placeOf;
 using kelbra::testing::writeText;
 
 constexpr int kPedigreePersons = 2047;
@@ -50,22 +47,10 @@ int runKelbra(const std::vector<std::string>& arguments, const std::string& inpu
   return WEXITSTATUS(status);
 }
 
-// RIN n is Ahnentafel number n: the parents of n are 2n and 2n + 1.
+// A complete pedigree in which every given name is a person's own.
 void writePedigree(const fs::path& folder) {
   PafBuilder paf;
-  for (int rin = 1; rin <= kPedigreePersons; ++rin) {
-    const int generation = std::bit_width(static_cast<unsigned>(rin));
-    Person person = personOf("Family" + std::to_string(rin % 97), "Given" + std::to_string(rin),
-                             "Second", rin % 2 == 0 ? 'M' : 'F');
-    person.birth = packDate(1990 - 27 * generation, 1 + rin % 12, 1 + rin % 28);
-    person.death = packDate(2060 - 27 * generation, 1 + rin % 12, 1 + rin % 28, rin % 4);
-    person.birthPlace = placeOf("Town" + std::to_string(rin % 50), "County", "Country");
-    person.deathPlace = placeOf("City" + std::to_string(rin % 30), "Shire");
-    paf.person(person);
-  }
-  for (int child = 1; 2 * child + 1 <= kPedigreePersons; ++child) {
-    paf.parents(child, paf.marriage(2 * child, 2 * child + 1, packDate(1900 + child % 90)));
-  }
+  addCompletePedigree(paf, kPedigreePersons, kPedigreePersons + 1, true);
   paf.writeTo(folder);
 }
 

@@ -29,6 +29,7 @@ constexpr std::string_view kPrinterSetUp[] = {"\x1b:", "\x1bl\x0a", "\x1bQ\x5a"}
 constexpr int kPrinterSetUpStep = 20140;  // the first sequence; each next one counts on by one
 
 struct Walk {
+  explicit Walk(std::uint64_t persons) : page(persons) {}
   int generation = 1;
   double nextGenerationStart = 2;  // 2 to the power of generation
   AhnentafelPage page;
@@ -203,8 +204,7 @@ ChartOutcome runAhnentafelChart(Session& session, Database& database, ChartOutpu
   openFiles(session, database, output);
   session.at(20120);
   session.screen().clear();
-  Walk walk;
-  walk.page.lines = AhnentafelLineCache(database.individuals().recordCount());
+  Walk walk(database.individuals().recordCount());
   setUpPrinter(session, output);
   printOpeningLines(session, output);
   walkIndex(session, database, output, walk);

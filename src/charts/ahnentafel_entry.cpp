@@ -224,8 +224,6 @@ void AhnentafelLineCache::reviewSize() {
 }
 
 std::string_view AhnentafelNumberText::of(double number) {
-  // Below 10^15 every whole number and its successor are exact.
-  constexpr double kCountingLimit = 1e15;
   if (counting_ && number == value_ + 1 && number < kCountingLimit) {
     std::size_t digit = countedSize_ - 1;
     while (counted_[digit] == '9') --digit;
@@ -267,7 +265,7 @@ void AhnentafelNumberText::countOnAt(std::size_t digit) {
 // A number that does not follow the last one, or whose last digit carries.
 void AhnentafelNumberText::startFrom(double number) {
   value_ = number;
-  counting_ = number >= 0 && number < 1e15 && number == std::floor(number);
+  counting_ = number >= 0 && number < kCountingLimit && number == std::floor(number);
   text_.clear();
   appendNumberText(text_, number);
 }
@@ -293,7 +291,7 @@ void printAhnentafelEntry(Session& session, Database& database, ChartOutput& out
   buildPersonLines(page.buffers, entry);
   outputLines(session, output, page.buffers);
   const bool baseHasMarriage = person.record.ownMarriage() > 0;
-  if (entry.number == 1 && baseHasMarriage) {
+  if (baseHasMarriage) {
     const double spouseRin = spouseRinOf(session, database, person.record);
     // No spouse recorded: this entry ends here, and so the page check waits for
     // the next one.

@@ -89,6 +89,8 @@ class AhnentafelNumberText {
   // stored in one 16-byte piece: the line copies that follow at once read it in
   // whole words, which a store of a single digit would hold up.
   static constexpr std::size_t kCountedWidth = 16;
+  // Below 10^15 every whole number and its successor are exact.
+  static constexpr double kCountingLimit = 1e15;
   void startFrom(double number);
   void countOnAt(std::size_t digit);
   void storeCounted(std::string_view text);
@@ -103,6 +105,8 @@ class AhnentafelNumberText {
 // The printed page of the Ahnentafel chart, kept by its driver, with the buffers
 // of its entries; the chart output counts the lines on the page.
 struct AhnentafelPage {
+  // Its line cache sized for a database of this many persons.
+  explicit AhnentafelPage(std::uint64_t persons = 0) : lines(persons) {}
   std::int64_t pageNumber = 2;  // the number of the next page header; page 1 has none
   AhnentafelBuffers buffers;
   AhnentafelLineCache lines;

@@ -57,10 +57,8 @@ void ChartOutput::toScreen(std::string_view first, std::string_view second) {
 }
 
 void ChartOutput::toDisk(std::string_view first, std::string_view second) {
-  if (!choice.disk) return;
-  if (!diskFile_) throw Failure(kFileNotOpen);
   if (!containsControlByte(first) && !containsControlByte(second)) {
-    diskFile_->writeLine(first, second);
+    toDiskClean(first, second);
     return;
   }
   joinedLine_.assign(first);
@@ -80,9 +78,9 @@ bool ChartOutput::isClean(std::string_view text) {
 
 void ChartOutput::toPrinter(std::string_view first, std::string_view second) {
   if (!choice.printer) return;
-  joinedLine_.assign(first);
-  joinedLine_ += second;
-  toPrinter(joinedLine_);
+  printerLine_.assign(first);
+  printerLine_ += second;
+  sendPrinterLine();
 }
 
 void ChartOutput::toDisk(std::string_view line) {
@@ -100,6 +98,11 @@ void ChartOutput::toDisk(std::string_view line) {
 void ChartOutput::toPrinter(std::string_view line) {
   if (!choice.printer) return;
   printerLine_.assign(line);
+  sendPrinterLine();
+}
+
+// The line held in printerLine_, its control bytes made harmless and a line end added.
+void ChartOutput::sendPrinterLine() {
   replaceControlBytes(printerLine_);
   printerLine_ += "\r\n";
   reportingDeviceFaults([&] { printer_.send(printerLine_); });

@@ -82,6 +82,7 @@ class ChartOutput {
   // A device fault goes to the handler; after Retry the step is run again.
   template <typename PrinterStep>
   void reportingDeviceFaults(PrinterStep step);
+  void sendPrinterLine();
 
   Screen& screen_;
   Printer& printer_;

@@ -28,14 +28,6 @@ inline IndexFile::Record encodeIndexEntry(const IndexEntry& entry) {
   return record;
 }
 
-inline IndexEntry decodeIndexEntry(const IndexFile::Record& record) {
-  double number = 0;
-  float rin = 0;
-  std::memcpy(&number, record.data(), 8);
-  std::memcpy(&rin, record.data() + 8, 4);
-  return {number, rin};
-}
-
 // Record k (from 0) of a block of index records.
 inline IndexEntry decodeIndexEntryAt(std::span<const std::uint8_t> records, std::uint64_t k) {
   const std::uint8_t* record = records.data() + k * IndexFile::kRecordLength;
@@ -44,6 +36,10 @@ inline IndexEntry decodeIndexEntryAt(std::span<const std::uint8_t> records, std:
   std::memcpy(&number, record, 8);
   std::memcpy(&rin, record + 8, 4);
   return {number, rin};
+}
+
+inline IndexEntry decodeIndexEntry(const IndexFile::Record& record) {
+  return decodeIndexEntryAt(record, 0);
 }
 
 inline IndexEntry readIndexEntry(IndexFile& file, double recordNumber) {
@@ -62,9 +58,7 @@ inline std::uint64_t findNumberDownFrom(IndexFile& file, std::uint64_t position,
       continue;
     }
     for (std::uint64_t at = position; at >= block.first; --at) {
-      double found = 0;
-      std::memcpy(&found, block.bytes.data() + (at - block.first) * IndexFile::kRecordLength, 8);
-      if (found == number) return at;
+      if (decodeIndexEntryAt(block.bytes, at - block.first).number == number) return at;
     }
     position = block.first - 1;
   }

@@ -17,16 +17,10 @@ namespace {
 // RINs of parents are 16-bit numbers made unsigned.
 constexpr std::size_t kRinCount = 65536;
 
-struct Parents {
-  int father = 0;
-  int mother = 0;
-};
-
-Parents parentsOf(const PafFile& individuals, const PafFile& marriages, double rin) {
-  const int marriage = readIndividual(individuals, rin + 1).parentsMarriage();
+Couple parentsOf(const PafFile& individuals, const PafFile& marriages, double rin) {
+  const int marriage = parentsMarriageIn(individuals, rin + 1);
   if (marriage == 0) return {};
-  const MarriageRecord record = readMarriage(marriages, marriage + 1.0);
-  return {record.husbandRin(), record.wifeRin()};
+  return coupleIn(marriages, marriage + 1.0);
 }
 
 // The records of one generation: how many times each RIN stands in it.
@@ -43,9 +37,9 @@ class Generation {
     counts_[at] += times;
     records_ += times;
   }
-  void addParents(const Parents& parents, std::uint64_t times) {
-    add(parents.father, times);
-    add(parents.mother, times);
+  void addParents(const Couple& parents, std::uint64_t times) {
+    add(parents.husbandRin, times);
+    add(parents.wifeRin, times);
   }
   void clear() {
     for (const int rin : rins_) counts_[static_cast<std::size_t>(rin)] = 0;

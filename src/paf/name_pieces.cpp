@@ -120,21 +120,22 @@ bool beginsWithPositiveNumber(std::string_view text) {
   return digits && nonZero && !negative;
 }
 
-// trimForShow of the 17 bytes of a piece. Every piece of every chart entry comes
-// here: while the last 16 bytes are ASCII, their fillers (the blanks and controls)
-// are found in one step.
-std::string_view trimPieceForShow(std::string_view piece) {
+// The shown length of a piece of 17 bytes whose last 16 are ASCII, their fillers
+// (the blanks and controls) found in one step; 0 when some byte is above 127.
+// Every piece of every chart entry comes here.
+std::size_t shownLengthOfAsciiPiece(std::string_view piece) {
 #if defined(__SSE2__)
   static_assert(kPieceLength == 17);
   const __m128i last16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + 1));
-  if (_mm_movemask_epi8(last16) == 0) {
-    const auto shown =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(last16, _mm_set1_epi8(' '))));
-    // The first byte stays whatever it is, as trimForShow keeps it.
-    return piece.substr(0, shown == 0 ? 1 : 2 + (31 - std::countl_zero(shown)));
-  }
+  if (_mm_movemask_epi8(last16) != 0) return 0;
+  const auto shown =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(last16, _mm_set1_epi8(' '))));
+  // The first byte stays whatever it is.
+  return shown == 0 ? 1 : 2 + (31 - std::countl_zero(shown));
+#else
+  (void)piece;
+  return 0;
 #endif
-  return trimForShow(piece);
 }
 
 // Bytes 3-19 of a names record, read where they lie.
@@ -157,6 +158,9 @@ std::string_view trailingTrim(std::string_view text) {
 }
 
 std::string_view trimForShow(std::string_view text) {
+  if (text.size() == kPieceLength) {
+    if (const std::size_t shown = shownLengthOfAsciiPiece(text)) return text.substr(0, shown);
+  }
   while (text.size() > 1 && isFillerOfShownText(text.back())) text.remove_suffix(1);
   return text;
 }
@@ -201,9 +205,7 @@ std::string_view pieceFromText(std::string_view text) {
 std::string_view fetchPiece(const PafFile& names, int nameNumber) {
   // Name number 0 is "none": the header record it would reach holds no piece.
   if (nameNumber == 0) return {};
-  const std::string_view bytes = pieceBytesOf(names.record(nameNumber + 1.0));
-  if (beginsWithPositiveNumber(bytes)) return {};
-  return trimPieceForShow(bytes);
+  return pieceFromText(pieceBytesOf(names.record(nameNumber + 1.0)));
 }
 
 std::string chartSurname(std::string_view surnamePiece) {

@@ -71,6 +71,12 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
   return identityOf(info);
 }
 
+std::optional<FileIdentity> identityOfDescriptor(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return identityOf(info);
+}
+
 FileHandle::FileHandle(const std::filesystem::path& path, Mode mode,
                        std::span<const FileIdentity> untouchable) {
   do {

@@ -19,6 +19,8 @@ using FileIdentities = std::vector<FileIdentity>;
 
 // The identity of the file at path, links followed; none when there is no file.
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
+// The identity of the file an open descriptor leads to; none when it cannot be told.
+std::optional<FileIdentity> identityOfDescriptor(int fd);
 
 // An open file descriptor. Every call loops until done and retries on EINTR;
 // failures are thrown as Failure with the program's failure code.

@@ -43,20 +43,43 @@ std::string upperCase(std::string_view part) {
   return upper;
 }
 
-fs::path matchPart(const fs::path& folder, std::string_view part) {
+// The part as written, or in capitals as PAF writes its files, when that is there:
+// found without reading the folder.
+std::optional<fs::path> presentSpelling(const fs::path& folder, std::string_view part) {
   std::error_code error;
   const fs::path exact = folder / fs::path(std::string(part));
-  if (part == "." || part == ".." || fs::exists(fs::symlink_status(exact, error))) return exact;
-  // The DOS spelling, in capitals, as PAF writes its files: found without reading
-  // the folder.
+  if (fs::exists(fs::symlink_status(exact, error))) return exact;
   const fs::path capitals = folder / fs::path(upperCase(part));
   if (fs::exists(fs::symlink_status(capitals, error))) return capitals;
+  return std::nullopt;
+}
+
+fs::path matchPart(const fs::path& folder, std::string_view part) {
+  if (part == "." || part == "..") return folder / fs::path(std::string(part));
+  if (auto present = presentSpelling(folder, part)) return *present;
+  std::error_code error;
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
        !error && it != end; it.increment(error)) {
     const std::string entry = it->path().filename().string();
     if (sameIgnoringCase(entry, part)) return folder / entry;
   }
-  return exact;
+  return folder / fs::path(std::string(part));
+}
+
+// The name as written, or with its last part in capitals, when that is there:
+// what the walk part by part would find, in one or two looks instead of one a part.
+std::optional<fs::path> presentAsWritten(const fs::path& root,
+                                         const std::vector<std::string_view>& parts) {
+  if (parts.empty()) return std::nullopt;
+  fs::path folder = root;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder /= fs::path(std::string(parts[i]));
+  const std::string_view last = parts.back();
+  if (last != "." && last != "..") return presentSpelling(folder, last);
+  // There only when the folder is, as written.
+  std::error_code error;
+  const fs::path dots = folder / fs::path(std::string(last));
+  if (fs::exists(fs::symlink_status(dots, error))) return dots;
+  return std::nullopt;
 }
 
 // Opens and closes at once: reading a file changes nothing.
@@ -68,23 +91,6 @@ bool canRead(const fs::path& path) {
 }
 
 }  // namespace
-
-// The name as written, or with its last part in capitals, when that is there:
-// what the walk part by part would find, in one or two looks instead of one a part.
-std::optional<fs::path> presentAsWritten(const fs::path& root,
-                                         const std::vector<std::string_view>& parts) {
-  if (parts.empty()) return std::nullopt;
-  fs::path folder = root;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder /= fs::path(std::string(parts[i]));
-  const std::string_view last = parts.back();
-  std::error_code error;
-  const fs::path exact = folder / fs::path(std::string(last));
-  if (fs::exists(fs::symlink_status(exact, error))) return exact;
-  if (last == "." || last == "..") return std::nullopt;
-  const fs::path capitals = folder / fs::path(upperCase(last));
-  if (fs::exists(fs::symlink_status(capitals, error))) return capitals;
-  return std::nullopt;
-}
 
 fs::path hostPath(std::string_view dosName) {
   fs::path path;

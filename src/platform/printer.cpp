@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -62,11 +63,10 @@ void DevicePrinter::open() {
 }
 
 void DevicePrinter::refuseKeptOffFile() {
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) return;
-  const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev),
-                              static_cast<std::uint64_t>(info.st_ino)};
-  if (std::find(keptOff_.begin(), keptOff_.end(), identity) == keptOff_.end()) return;
+  const std::optional<FileIdentity> identity = identityOfDescriptor(fd_);
+  if (!identity || std::find(keptOff_.begin(), keptOff_.end(), *identity) == keptOff_.end()) {
+    return;
+  }
   ::close(std::exchange(fd_, -1));
   throw Failure(kDeviceFault);
 }

@@ -38,7 +38,6 @@ PafFile::PafFile(std::span<const std::uint8_t> bytes, std::size_t recordLength)
     : recordLength_(recordLength), zeroRecord_(recordLength, 0) {
   const std::size_t size = std::min<std::size_t>(bytes.size(), kAddressableRecords * recordLength_);
   bytes_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
-  bytes_.resize(roundedUpToWholeRecords(size, recordLength_));
   hold(size);
 }
 

@@ -64,6 +64,14 @@ std::size_t textEnd(const Screen::Row& row, std::size_t width) {
 }
 
 #if defined(__SSE2__)
+// Whether sixteen characters are all printable ASCII.
+bool arePrintableAscii(__m128i chars) {
+  // Signed, the bytes from 128 up are below the blank too.
+  const __m128i control = _mm_or_si128(_mm_cmplt_epi8(chars, _mm_set1_epi8(' ')),
+                                       _mm_cmpeq_epi8(chars, _mm_set1_epi8(0x7F)));
+  return _mm_movemask_epi8(control) == 0;
+}
+
 // The characters of sixteen cells into out, when all are printable ASCII.
 bool asciiOfSixteen(const Cell* cells, char* out) {
   static_assert(sizeof(Cell) == 4);
@@ -74,10 +82,7 @@ bool asciiOfSixteen(const Cell* cells, char* out) {
   };
   const __m128i chars = _mm_packus_epi16(_mm_packs_epi32(characters(0), characters(1)),
                                          _mm_packs_epi32(characters(2), characters(3)));
-  // Signed, the bytes from 128 up are below the blank too.
-  const __m128i control = _mm_or_si128(_mm_cmplt_epi8(chars, _mm_set1_epi8(' ')),
-                                       _mm_cmpeq_epi8(chars, _mm_set1_epi8(0x7F)));
-  if (_mm_movemask_epi8(control) != 0) return false;
+  if (!arePrintableAscii(chars)) return false;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
   return true;
 }
@@ -89,11 +94,7 @@ bool isPrintableAscii(std::string_view text) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const auto sixteenPrintable = [&](std::size_t from) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-    // Signed, the bytes from 128 up are below the blank too.
-    const __m128i control = _mm_or_si128(_mm_cmplt_epi8(chars, _mm_set1_epi8(' ')),
-                                         _mm_cmpeq_epi8(chars, _mm_set1_epi8(0x7F)));
-    return _mm_movemask_epi8(control) == 0;
+    return arePrintableAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from)));
   };
   if (text.size() >= 16) {
     for (; i + 16 <= text.size(); i += 16) {
@@ -132,10 +133,9 @@ std::size_t writePlainText(char* bytes, const Screen::Row& row, std::size_t widt
 #if defined(__SSE2__)
   // Sixteen cells at a time while their characters are printable ASCII, which
   // UTF-8 keeps as they are; then the last sixteen, overlapping those done.
+  // The loop ends short of the last sixteen only when all it did were ASCII.
   for (; i + 16 <= end && asciiOfSixteen(&row[i], out); i += 16) out += 16;
-  const bool allDoneAreAscii = static_cast<std::size_t>(out - bytes) == i;
-  if (i < end && i + 16 > end && end >= 16 && allDoneAreAscii &&
-      asciiOfSixteen(&row[end - 16], bytes + end - 16)) {
+  if (i < end && i + 16 > end && end >= 16 && asciiOfSixteen(&row[end - 16], bytes + end - 16)) {
     out = bytes + end;
     i = end;
   }

@@ -173,61 +173,53 @@ TEST(AhnentafelNumberText, CountsOnAsTheNumberPrinterWrites) {
   }
 }
 
-// Many more persons than the cache has room for, each met twice far apart and
-// in reverse order: every line is still the person's own.
-TEST(AhnentafelLineCache, APersonMetAgainAfterManyOthersIsPrintedAsNew) {
-  constexpr int kPersons = 3000;
-  Scenario scenario;
-  for (int rin = 1; rin <= kPersons; ++rin) {
-    scenario.paf.person(personOf("Surname" + std::to_string(rin), "Given" + std::to_string(rin)));
+// 3,000 persons ("SURNAMEn, Givenn"), whose entries are printed one after another
+// on the printer, each with the next number, and the lines they must give.
+struct ManyPersonsChart {
+  static constexpr int kPersons = 3000;
+  ManyPersonsChart() {
+    for (int rin = 1; rin <= kPersons; ++rin) {
+      scenario.paf.person(personOf("Surname" + std::to_string(rin), "Given" + std::to_string(rin)));
+    }
+    fixture::prepareForChart(scenario);
+    scenario.database.openIndividuals();
+    scenario.database.openNamesFile();
+    scenario.output.choice.printer = true;
   }
-  fixture::prepareForChart(scenario);
-  scenario.database.openIndividuals();
-  scenario.database.openNamesFile();
-  scenario.output.choice.printer = true;
-  AhnentafelPage page;
-  double number = 2;
-  std::string expected;
-  const auto print = [&](int rin) {
+  void print(int rin) {
     expected += " " + digitsOf(number) + "  SURNAME" + std::to_string(rin) + ", Given" +
                 std::to_string(rin) + " (" + std::to_string(rin) + ") b: \r\n";
     printAhnentafelEntry(scenario.session, scenario.database, scenario.output,
                          {number++, static_cast<double>(rin)}, page);
     scenario.output.pageLines = 0;
-  };
-  for (int rin = 1; rin <= kPersons; ++rin) print(rin);
-  for (int rin = kPersons; rin >= 1; --rin) print(rin);
-  EXPECT_EQ(scenario.printer.bytes(), expected);
+  }
+
+  Scenario scenario;
+  AhnentafelPage page;
+  double number = 2;
+  std::string expected;
+};
+
+// Many more persons than the cache has room for, each met twice far apart and
+// in reverse order: every line is still the person's own.
+TEST(AhnentafelLineCache, APersonMetAgainAfterManyOthersIsPrintedAsNew) {
+  ManyPersonsChart chart;
+  for (int rin = 1; rin <= ManyPersonsChart::kPersons; ++rin) chart.print(rin);
+  for (int rin = ManyPersonsChart::kPersons; rin >= 1; --rin) chart.print(rin);
+  EXPECT_EQ(chart.scenario.printer.bytes(), chart.expected);
 }
 
 // Persons met in turn that outnumber the cache make it take more slots partway
 // through a chart: every line before, at and after that is still the person's own.
 TEST(AhnentafelLineCache, GrowingPartwayThroughAChartKeepsEveryLine) {
-  constexpr int kPersons = 3000;
   constexpr int kRounds = 25;  // 75,000 entries: past the first look at the misses
-  Scenario scenario;
-  for (int rin = 1; rin <= kPersons; ++rin) {
-    scenario.paf.person(personOf("Surname" + std::to_string(rin), "Given" + std::to_string(rin)));
-  }
-  fixture::prepareForChart(scenario);
-  scenario.database.openIndividuals();
-  scenario.database.openNamesFile();
-  scenario.output.choice.printer = true;
-  AhnentafelPage page;
-  page.lines = AhnentafelLineCache(kPersons);
-  double number = 2;
-  std::string expected;
+  constexpr int kPersons = ManyPersonsChart::kPersons;
+  ManyPersonsChart chart;
+  chart.page.lines = AhnentafelLineCache(kPersons);
   for (int round = 0; round < kRounds; ++round) {
-    for (int k = 0; k < kPersons; ++k) {
-      const int rin = 1 + (k * 7 + round) % kPersons;
-      expected += " " + digitsOf(number) + "  SURNAME" + std::to_string(rin) + ", Given" +
-                  std::to_string(rin) + " (" + std::to_string(rin) + ") b: \r\n";
-      printAhnentafelEntry(scenario.session, scenario.database, scenario.output,
-                           {number++, static_cast<double>(rin)}, page);
-      scenario.output.pageLines = 0;
-    }
+    for (int k = 0; k < kPersons; ++k) chart.print(1 + (k * 7 + round) % kPersons);
   }
-  EXPECT_TRUE(scenario.printer.bytes() == expected);
+  EXPECT_TRUE(chart.scenario.printer.bytes() == chart.expected);
 }
 
 }  // namespace

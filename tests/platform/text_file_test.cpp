@@ -11,11 +11,13 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "support/signal_child.h"
 #include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {
 
+using testing::exitStatusOfAChild;
 using testing::namesIn;
 using testing::readText;
 using testing::TempFolder;
@@ -167,20 +169,14 @@ TEST(TextFile, ASignalWhileWritingOverAnEarlierFileLeavesOnlyTheNewLines) {
   TempFolder folder;
   const auto path = folder.path() / "AHNENTAF.TXT";
   writeText(path, kEarlierChart);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(30);
-    installSignalExit();
+  const int status = exitStatusOfAChild([&] {
     TextFile file(path.string());
     file.writeLine("first");
     file.flush();
     file.writeLine("second");
     ::raise(SIGTERM);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+  });
+  EXPECT_EQ(status, 128 + SIGTERM);
   EXPECT_EQ(readText(path), "first\r\nsecond\r\n");
 }
 
@@ -196,20 +192,13 @@ TEST(TextFile, ALongChartKeepsEveryLineAcrossItsChangeOfBuffer) {
     TempFolder folder;
     const auto path = folder.path() / "AHNENTAF.TXT";
     writeText(path, kEarlierChart);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::alarm(30);
-      installSignalExit();
+    const int status = exitStatusOfAChild([&] {
       TextFile file(path.string());
       for (int i = 0; i < kLines; ++i) file.writeLine(lineOf(i));
       if (signalled) ::raise(SIGTERM);
       file.close();
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), signalled ? 128 + SIGTERM : 0);
+    });
+    EXPECT_EQ(status, signalled ? 128 + SIGTERM : 0);
     EXPECT_TRUE(readText(path) == expected) << readText(path).size() << " bytes";
   }
 }
