@@ -44,7 +44,8 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at) {
       event.place = joinedValue(lines, child);
     }
   });
-  event.present = readGedcomDate(event.date).date.has_value() || !event.place.empty();
+  // A place is enough: the date, read again when the event is kept, need not be read here.
+  event.present = !event.place.empty() || readGedcomDate(event.date).date.has_value();
   return event;
 }
 

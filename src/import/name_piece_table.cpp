@@ -63,12 +63,16 @@ void NamePieceTable::respell(int number, std::string_view text) {
 int NamePieceTable::numberOf(std::string_view text, PieceUse use, bool& respelled) {
   respelled = false;
   if (text.empty()) return 0;
-  int number = 0;
-  const std::string key = searchKeyOf(text);
-  const auto found = use == PieceUse::Shown ? searchedByKey_.end() : searchedByKey_.find(key);
   if (use == PieceUse::Shown) {
-    number = add(text);
-  } else if (found == searchedByKey_.end()) {
+    // Never searched for: no key.
+    const int number = add(text);
+    spellingShown_[number - kFirstNumber] = true;
+    return number;
+  }
+  const std::string key = searchKeyOf(text);
+  const auto found = searchedByKey_.find(key);
+  int number = 0;
+  if (found == searchedByKey_.end()) {
     number = add(text);
     searchedByKey_.emplace(key, number);
   } else {
@@ -78,7 +82,7 @@ int NamePieceTable::numberOf(std::string_view text, PieceUse use, bool& respelle
     }
     respelled = piece(number) != text;
   }
-  if (use != PieceUse::Surname) spellingShown_[number - kFirstNumber] = true;
+  if (use == PieceUse::GivenName) spellingShown_[number - kFirstNumber] = true;
   return number;
 }
 

@@ -31,8 +31,7 @@ void addPersonWithControlBytes(Scenario& s) {
 }
 
 std::string textOf(const Scenario& s, const char* name) {
-  const auto bytes = s.fileBytes(name);
-  return {bytes.begin(), bytes.end()};
+  return testing::ahnentafel::textOf(s.fileBytes(name));
 }
 
 std::string screenText(const Scenario& s) {

@@ -2,7 +2,6 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,11 +10,13 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "support/signal_child.h"
 #include "support/temp_folder.h"
 
 namespace kelbra {
 namespace {
 
+using testing::exitStatusOfAChild;
 using testing::namesIn;
 using testing::readText;
 using testing::TempFolder;
@@ -74,19 +75,12 @@ TEST(ReplacementFile, InAFolderThatIsNotThereIsTheDeviceFault) {
 TEST(ReplacementFile, IsRemovedWhenASignalEndsTheProgramWhileItIsWritten) {
   TempFolder folder;
   writeText(folder.path() / "out.pdf", "old");
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(10);
-    installSignalExit();
+  const int status = exitStatusOfAChild([&] {
     ReplacementFile file(folder / "out.pdf");
     writeAll(file.fd(), "half a PDF");
     ::raise(SIGTERM);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  });
+  EXPECT_EQ(status, 128 + SIGTERM);
   EXPECT_EQ(namesIn(folder.path()), Names{"out.pdf"});
   EXPECT_EQ(readText(folder.path() / "out.pdf"), "old");
 }
