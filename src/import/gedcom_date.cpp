@@ -43,14 +43,16 @@ int numberOf(std::string_view token) {
   return value;
 }
 
+// The English month names; their first three letters are the GEDCOM abbreviations.
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+    "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+
 // 1 to 12 for a month name (the GEDCOM abbreviation or the English name), else 0.
 int monthOf(std::string token) {
   if (!token.empty() && token.back() == '.') token.pop_back();
-  constexpr std::array<std::string_view, 12> kNames = {
-      "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-      "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-  for (std::size_t m = 0; m < kNames.size(); ++m) {
-    const std::string_view name = kNames[m];
+  for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
+    const std::string_view name = kMonthNames[m];
     if (token == name.substr(0, 3) || token == name || (m == 8 && token == "SEPT")) {
       return static_cast<int>(m) + 1;
     }
@@ -109,12 +111,10 @@ std::optional<Tokens> fromOneWordDate(std::string_view token) {
   if (a.empty() || b.empty() || c.empty()) return std::nullopt;
   if (separator == '-' && a.size() == 4 && isNumber(a)) std::swap(a, c);  // year first
   if (!isNumber(a) || a.size() > 2 || !isNumber(c) || c.size() < 3) return std::nullopt;
-  constexpr std::array<std::string_view, 12> kAbbreviations = {
-      "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   int month = monthOf(std::string(b));
   if (month == 0 && isNumber(b) && b.size() <= 2) month = numberOf(b);
   if (month < 1 || month > 12) return std::nullopt;
-  return Tokens{std::string(a), std::string(kAbbreviations[month - 1]), std::string(c)};
+  return Tokens{std::string(a), std::string(kMonthNames[month - 1].substr(0, 3)), std::string(c)};
 }
 
 // One date: [calendar] [[day] month] year[/dual] [era]; also "month day year" and

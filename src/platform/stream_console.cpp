@@ -289,12 +289,12 @@ void StreamConsole::Transcript::flush() {
   }
   written_ += length_;
   length_ = 0;
-  if (flushAt_ < kLongFlushAt && written_ >= kLongTranscript) takeLongBuffer();
+  if (flushAt_ < kLongOutputBlock && written_ >= kLongOutput) takeLongBuffer();
 }
 
 void StreamConsole::Transcript::takeLongBuffer() {
-  buffer_ = std::make_unique_for_overwrite<char[]>(kLongFlushAt + kRoomBeyond);
-  flushAt_ = kLongFlushAt;
+  buffer_ = std::make_unique_for_overwrite<char[]>(kLongOutputBlock + kRoomBeyond);
+  flushAt_ = kLongOutputBlock;
 }
 
 StreamConsole::StreamConsole(int inputFd, int outputFd) : input_(inputFd), transcript_(outputFd) {

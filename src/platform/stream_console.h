@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/long_output.h"
 
 namespace kelbra {
 
@@ -80,16 +81,12 @@ class StreamConsole : public Console {
     void leave(WriteText writeText);
     int fd_;
     void takeLongBuffer();
-    // Written out once flushAt_ bytes are held, with room for a row beyond: 64 KiB,
-    // then 256 KiB once the transcript is long (a long chart's is a hundred
-    // megabytes, which go out faster in larger writes).
-    static constexpr std::size_t kFirstFlushAt = 64 * 1024;
-    static constexpr std::size_t kLongFlushAt = 256 * 1024;
+    // Written out once flushAt_ bytes are held, with room for a row beyond: a first
+    // block, then a long one once the transcript is long (platform/long_output.h).
     static constexpr std::size_t kRoomBeyond = 8 * 1024;
-    static constexpr std::uint64_t kLongTranscript = 4 * 1024 * 1024;
-    std::size_t flushAt_ = kFirstFlushAt;
+    std::size_t flushAt_ = kFirstOutputBlock;
     std::unique_ptr<char[]> buffer_ =
-        std::make_unique_for_overwrite<char[]>(kFirstFlushAt + kRoomBeyond);
+        std::make_unique_for_overwrite<char[]>(kFirstOutputBlock + kRoomBeyond);
     std::size_t length_ = 0;          // bytes held
     std::uint64_t written_ = 0;       // bytes written out
     bool broken_ = false;             // the reader has gone: output is dropped

@@ -5,16 +5,11 @@
 
 #include "platform/failure.h"
 #include "platform/host_path.h"
+#include "platform/long_output.h"
 
 namespace kelbra {
 
 namespace {
-// A chart file starts with a small buffer, whose pages a small tree's chart uses
-// over and over, and takes a larger one once it is long: a hundred megabytes go out
-// a tenth faster in blocks of 256 KiB than of 64 KiB.
-constexpr std::size_t kFirstBufferSize = 64 * 1024;
-constexpr std::size_t kLongBufferSize = 256 * 1024;
-constexpr std::uint64_t kLongFile = 4 * 1024 * 1024;
 constexpr std::uint8_t kLineEnd[] = {'\r', '\n'};
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
@@ -28,7 +23,7 @@ TextFile::TextFile(std::string_view dosName, std::span<const FileIdentity> untou
   // of a small tree, and makes ext4 write all of the new file out at its close.
   file_ = FileHandle(hostPath(dosName), FileHandle::Mode::Overwrite, untouchable);
   earlierLength_ = file_.size();
-  buffer_ = std::make_unique<PendingBlock>(kFirstBufferSize, 0);
+  buffer_ = std::make_unique<PendingBlock>(kFirstOutputBlock, 0);
   buffer_->attach(file_.descriptor());
   trusted_ = file_.room(0);
 }
@@ -86,14 +81,14 @@ void TextFile::flush() {
     }
     buffer_->restartAt(offset + bytes.size());
   }
-  if (buffer_->capacity() < kLongBufferSize && buffer_->offset() >= kLongFile) takeLongBuffer();
+  if (buffer_->capacity() < kLongOutputBlock && buffer_->offset() >= kLongOutput) takeLongBuffer();
   trusted_ = file_.room(buffer_->offset());
 }
 
 // Swapped while both are empty at the same offset: a signal meanwhile finds the
 // file ending there whichever of them it reaches.
 void TextFile::takeLongBuffer() {
-  auto longer = std::make_unique<PendingBlock>(kLongBufferSize, 0);
+  auto longer = std::make_unique<PendingBlock>(kLongOutputBlock, 0);
   longer->restartAt(buffer_->offset());
   longer->attach(file_.descriptor());
   buffer_->attach(-1);
