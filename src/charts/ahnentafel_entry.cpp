@@ -84,64 +84,47 @@ void buildSpouseLines(AhnentafelBuffers& buffers, double rin, const PersonTexts&
   buildDeathLine(buffers.deathLine, spouse);
 }
 
-void printCounted(ChartOutput& output, const std::string& line) {
+// A person's line, as two texts (a long chart does not join the number text and
+// the text after it), and the death line; clean when they are known to hold no
+// control bytes.
+struct EntryLines {
+  std::string_view first;
+  std::string_view second;
+  std::string_view deathLine;  // empty: the person has no death data
+  bool clean = false;
+  bool deathLineClean = false;
+};
+
+void toDisk(ChartOutput& output, std::string_view first, std::string_view second, bool clean) {
+  if (clean) {
+    output.toDiskClean(first, second);
+  } else {
+    output.toDisk(first, second);
+  }
+}
+
+void printCounted(ChartOutput& output, std::string_view first, std::string_view second = {}) {
   if (!output.choice.printer) return;
-  output.toPrinter(line);
+  output.toPrinter(first, second);
   ++output.pageLines;
 }
 
 // Screen and disk first, the printer last, so that a printer fault leaves the
 // person shown and written.
-void outputLines(Session& session, ChartOutput& output, const std::string& line,
-                 const std::string& deathLine) {
-  const bool died = !deathLine.empty();
-  session.at(22120);
-  output.toScreen(line);
-  session.at(22140);
-  output.toDisk(line);
-  if (died) {
-    session.at(22160);
-    output.toDisk(deathLine);
-    session.at(22180);
-    output.toScreen(deathLine);
-  }
-  session.at(22200);
-  printCounted(output, line);
-  if (died) {
-    session.at(22220);
-    printCounted(output, deathLine);
-  }
-}
-
-// The same for a person's line given as its number text and the text after it,
-// which are not joined: a long chart prints millions.
-void outputLines(Session& session, ChartOutput& output, std::string_view number,
-                 const AhnentafelLineCache::Lines& lines) {
+void outputLines(Session& session, ChartOutput& output, const EntryLines& lines) {
   const bool died = !lines.deathLine.empty();
   session.at(22120);
-  output.toScreen(number, lines.afterNumber);
+  output.toScreen(lines.first, lines.second);
   session.at(22140);
-  // A number text is digits, a sign and blanks: never a control byte.
-  if (lines.afterNumberClean) {
-    output.toDiskClean(number, lines.afterNumber);
-  } else {
-    output.toDisk(number, lines.afterNumber);
-  }
+  toDisk(output, lines.first, lines.second, lines.clean);
   if (died) {
     session.at(22160);
-    if (lines.deathLineClean) {
-      output.toDiskClean(lines.deathLine, {});
-    } else {
-      output.toDisk(lines.deathLine);
-    }
+    toDisk(output, lines.deathLine, {}, lines.deathLineClean);
     session.at(22180);
     output.toScreen(lines.deathLine);
   }
   session.at(22200);
-  if (output.choice.printer) {
-    output.toPrinter(number, lines.afterNumber);
-    ++output.pageLines;
-  }
+  printCounted(output, lines.first, lines.second);
   if (died) {
     session.at(22220);
     printCounted(output, lines.deathLine);
@@ -149,7 +132,7 @@ void outputLines(Session& session, ChartOutput& output, std::string_view number,
 }
 
 void outputLines(Session& session, ChartOutput& output, const AhnentafelBuffers& lines) {
-  outputLines(session, output, lines.line, lines.deathLine);
+  outputLines(session, output, {lines.line, {}, lines.deathLine});
 }
 
 // The spouse of the base individual, from the own marriage in the marriages file,
@@ -282,7 +265,10 @@ void printAhnentafelEntry(Session& session, Database& database, ChartOutput& out
   session.at(22100);
   if (entry.number != 1) {
     const AhnentafelLineCache::Lines& lines = linesOf(session, database, entry.rin, page);
-    outputLines(session, output, page.number.of(entry.number), lines);
+    // A number text is digits, a sign and blanks: never a control byte.
+    outputLines(session, output,
+                {page.number.of(entry.number), lines.afterNumber, lines.deathLine,
+                 lines.afterNumberClean, lines.deathLineClean});
     startNewPageWhenFull(session, output, page);
     return;
   }
