@@ -110,8 +110,9 @@ void printCounted(ChartOutput& output, std::string_view first, std::string_view 
 }
 
 // Screen and disk first, the printer last, so that a printer fault leaves the
-// person shown and written.
-void outputLines(Session& session, ChartOutput& output, const EntryLines& lines) {
+// person shown and written. Inline: a long chart's every entry comes here.
+[[gnu::always_inline]] inline void outputLines(Session& session, ChartOutput& output,
+                                               const EntryLines& lines) {
   const bool died = !lines.deathLine.empty();
   session.at(22120);
   output.toScreen(lines.first, lines.second);
