@@ -84,48 +84,64 @@ void buildSpouseLines(AhnentafelBuffers& buffers, double rin, const PersonTexts&
   buildDeathLine(buffers.deathLine, spouse);
 }
 
-// A person's line, as two texts (a long chart does not join the number text and
-// the text after it), and the death line; clean when they are known to hold no
-// control bytes.
-struct EntryLines {
-  std::string_view first;
-  std::string_view second;
-  std::string_view deathLine;  // empty: the person has no death data
-  bool clean = false;
-  bool deathLineClean = false;
-};
-
-void toDisk(ChartOutput& output, std::string_view first, std::string_view second, bool clean) {
-  if (clean) {
-    output.toDiskClean(first, second);
-  } else {
-    output.toDisk(first, second);
-  }
-}
-
-void printCounted(ChartOutput& output, std::string_view first, std::string_view second = {}) {
+void printCounted(ChartOutput& output, const std::string& line) {
   if (!output.choice.printer) return;
-  output.toPrinter(first, second);
+  output.toPrinter(line);
   ++output.pageLines;
 }
 
 // Screen and disk first, the printer last, so that a printer fault leaves the
-// person shown and written. Inline: a long chart's every entry comes here.
-[[gnu::always_inline]] inline void outputLines(Session& session, ChartOutput& output,
-                                               const EntryLines& lines) {
-  const bool died = !lines.deathLine.empty();
+// person shown and written.
+void outputLines(Session& session, ChartOutput& output, const std::string& line,
+                 const std::string& deathLine) {
+  const bool died = !deathLine.empty();
   session.at(22120);
-  output.toScreen(lines.first, lines.second);
+  output.toScreen(line);
   session.at(22140);
-  toDisk(output, lines.first, lines.second, lines.clean);
+  output.toDisk(line);
   if (died) {
     session.at(22160);
-    toDisk(output, lines.deathLine, {}, lines.deathLineClean);
+    output.toDisk(deathLine);
+    session.at(22180);
+    output.toScreen(deathLine);
+  }
+  session.at(22200);
+  printCounted(output, line);
+  if (died) {
+    session.at(22220);
+    printCounted(output, deathLine);
+  }
+}
+
+// The same for a person's line given as its number text and the text after it,
+// which are not joined: a long chart prints millions.
+void outputLines(Session& session, ChartOutput& output, std::string_view number,
+                 const AhnentafelLineCache::Lines& lines) {
+  const bool died = !lines.deathLine.empty();
+  session.at(22120);
+  output.toScreen(number, lines.afterNumber);
+  session.at(22140);
+  // A number text is digits, a sign and blanks: never a control byte.
+  if (lines.afterNumberClean) {
+    output.toDiskClean(number, lines.afterNumber);
+  } else {
+    output.toDisk(number, lines.afterNumber);
+  }
+  if (died) {
+    session.at(22160);
+    if (lines.deathLineClean) {
+      output.toDiskClean(lines.deathLine, {});
+    } else {
+      output.toDisk(lines.deathLine);
+    }
     session.at(22180);
     output.toScreen(lines.deathLine);
   }
   session.at(22200);
-  printCounted(output, lines.first, lines.second);
+  if (output.choice.printer) {
+    output.toPrinter(number, lines.afterNumber);
+    ++output.pageLines;
+  }
   if (died) {
     session.at(22220);
     printCounted(output, lines.deathLine);
@@ -133,7 +149,7 @@ void printCounted(ChartOutput& output, std::string_view first, std::string_view 
 }
 
 void outputLines(Session& session, ChartOutput& output, const AhnentafelBuffers& lines) {
-  outputLines(session, output, {lines.line, {}, lines.deathLine});
+  outputLines(session, output, lines.line, lines.deathLine);
 }
 
 // The spouse of the base individual, from the own marriage in the marriages file,
@@ -266,10 +282,7 @@ void printAhnentafelEntry(Session& session, Database& database, ChartOutput& out
   session.at(22100);
   if (entry.number != 1) {
     const AhnentafelLineCache::Lines& lines = linesOf(session, database, entry.rin, page);
-    // A number text is digits, a sign and blanks: never a control byte.
-    outputLines(session, output,
-                {page.number.of(entry.number), lines.afterNumber, lines.deathLine,
-                 lines.afterNumberClean, lines.deathLineClean});
+    outputLines(session, output, page.number.of(entry.number), lines);
     startNewPageWhenFull(session, output, page);
     return;
   }
