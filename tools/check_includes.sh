@@ -10,10 +10,11 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 declare -A below=(
-  [control]="charts select index paf platform"
-  [charts]="select index paf platform"
-  [select]="index paf platform"
-  [index]="paf platform"
+  [control]="charts select index print paf platform"
+  [charts]="select index print paf platform"
+  [select]="index print paf platform"
+  [index]="print paf platform"
+  [print]="paf platform"
   [import]="paf platform"
   [paf]="platform"
   [platform]=""

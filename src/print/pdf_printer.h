@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/line_printer.h"
-#include "platform/page_spool.h"
 #include "platform/printer.h"
+#include "print/line_printer.h"
+#include "print/page_spool.h"
 
 namespace kelbra {
 

@@ -1,4 +1,4 @@
-#include "platform/page_spool.h"
+#include "print/page_spool.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/line_printer.h"
+#include "print/line_printer.h"
 
 namespace kelbra {
 

@@ -1,4 +1,4 @@
-#include "platform/pdf_writer.h"
+#include "print/pdf_writer.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>

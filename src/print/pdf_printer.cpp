@@ -1,4 +1,4 @@
-#include "platform/pdf_printer.h"
+#include "print/pdf_printer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 
 #include "platform/failure.h"
 #include "platform/host_path.h"
-#include "platform/pdf_writer.h"
 #include "platform/replacement_file.h"
+#include "print/pdf_writer.h"
 
 namespace kelbra {
 

@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "print/device_printer.h"
 
 #include <gtest/gtest.h>
 

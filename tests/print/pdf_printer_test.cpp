@@ -1,4 +1,4 @@
-#include "platform/pdf_printer.h"
+#include "print/pdf_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/pdf_writer.h"
+#include "print/pdf_writer.h"
 #include "support/pdf_pages.h"
 #include "support/temp_folder.h"
 

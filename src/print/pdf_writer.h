@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/line_printer.h"
+#include "print/line_printer.h"
 
 namespace kelbra {
 
