@@ -84,12 +84,6 @@ void buildSpouseLines(AhnentafelBuffers& buffers, double rin, const PersonTexts&
   buildDeathLine(buffers.deathLine, spouse);
 }
 
-void printCounted(ChartOutput& output, const std::string& line) {
-  if (!output.choice.printer) return;
-  output.toPrinter(line);
-  ++output.pageLines;
-}
-
 // Screen and disk first, the printer last, so that a printer fault leaves the
 // person shown and written.
 void outputLines(Session& session, ChartOutput& output, const std::string& line,
@@ -106,10 +100,10 @@ void outputLines(Session& session, ChartOutput& output, const std::string& line,
     output.toScreen(deathLine);
   }
   session.at(22200);
-  printCounted(output, line);
+  output.toPrinter(line);
   if (died) {
     session.at(22220);
-    printCounted(output, deathLine);
+    output.toPrinter(deathLine);
   }
 }
 
@@ -138,13 +132,10 @@ void outputLines(Session& session, ChartOutput& output, std::string_view number,
     output.toScreen(lines.deathLine);
   }
   session.at(22200);
-  if (output.choice.printer) {
-    output.toPrinter(number, lines.afterNumber);
-    ++output.pageLines;
-  }
+  output.toPrinter(number, lines.afterNumber);
   if (died) {
     session.at(22220);
-    printCounted(output, lines.deathLine);
+    output.toPrinter(lines.deathLine);
   }
 }
 
@@ -163,9 +154,9 @@ double spouseRinOf(Session& session, Database& database, const IndividualRecord&
 }
 
 void startNewPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage& page) {
-  if (!output.choice.printer || output.pageLines <= kFullPage) return;
+  if (!output.printing() || output.pageLines() <= kFullPage) return;
   session.at(22270);
-  output.pageBreakToPrinter();
+  output.pageBreak();
   session.at(22280);
   output.toPrinter("");
   session.at(22290);
@@ -173,7 +164,6 @@ void startNewPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage&
                    printedNumber(static_cast<double>(page.pageNumber)));
   session.at(22300);
   output.toPrinter("");
-  output.pageLines = 3;
   ++page.pageNumber;
 }
 
