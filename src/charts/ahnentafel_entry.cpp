@@ -47,8 +47,10 @@ void buildDeathLine(std::string& line, const PersonTexts& person) {
   line += person.deathPlace;
 }
 
-void appendBirth(std::string& line, std::string_view label, const PersonTexts& person) {
-  line += label;
+// " b: 1820 Leeds" after the blanks given; " c:" when the date is the christening's.
+void appendBirth(std::string& line, std::string_view blanks, const PersonTexts& person) {
+  line += blanks;
+  line += person.christened ? "c:" : "b:";
   line += person.birthDate;
   line += ' ';
   line += person.birthPlace;
@@ -61,7 +63,7 @@ void appendAfterNumber(std::string& line, double rin, const PersonTexts& person)
   line += person.given.first;
   line += person.given.second;
   appendRin(line, rin);
-  appendBirth(line, " b:", person);
+  appendBirth(line, " ", person);
 }
 
 void buildPersonLines(AhnentafelBuffers& buffers, const IndexEntry& entry) {
@@ -80,7 +82,7 @@ void buildSpouseLines(AhnentafelBuffers& buffers, double rin, const PersonTexts&
   line += spouse.surname;
   line += spouse.given.first;
   appendRin(line, rin);
-  appendBirth(line, "  b:", spouse);
+  appendBirth(line, "  ", spouse);
   buildDeathLine(buffers.deathLine, spouse);
 }
 

@@ -138,7 +138,8 @@ PersonTexts printBlock(Session& session, Database& database, ChartOutput& output
     chart.lastMainName = name;
   }
   session.at(4300);
-  printLabelledLine(output, chart, {"Born:", person.birthDate, person.birthPlace});
+  printLabelledLine(output, chart,
+                    {person.christened ? "Chr:" : "Born:", person.birthDate, person.birthPlace});
   session.at(4400);
   printLabelledLine(output, chart, {"Died:", person.deathDate, person.deathPlace});
   if (kind == EntryKind::Spouse) {
