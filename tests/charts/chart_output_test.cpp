@@ -33,9 +33,8 @@ TEST(ChartOutput, ALineGoesToTheScreenAndToEachOutputChosen) {
     s.output.line("one");
     s.output.line("two");
     s.output.closeDiskFile();
-    const std::string label =
-        std::string("printer ") + (c.choice.printer ? "on" : "off") + ", disk " +
-        (c.choice.disk ? "on" : "off");
+    const std::string label = std::string("printer ") + (c.choice.printer ? "on" : "off") +
+                              ", disk " + (c.choice.disk ? "on" : "off");
     EXPECT_EQ(s.printer.bytes(), c.paper) << label;
     EXPECT_EQ(s.hasFile("CHART.TXT"), c.written) << label;
     if (c.written) {
