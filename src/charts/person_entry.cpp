@@ -138,7 +138,8 @@ PersonTexts printBlock(Session& session, Database& database, ChartOutput& output
     chart.lastMainName = name;
   }
   session.at(4300);
-  printLabelledLine(output, chart, {"Born:", person.birthDate, person.birthPlace});
+  printLabelledLine(output, chart,
+                    {person.christened ? "Chr:" : "Born:", person.birthDate, person.birthPlace});
   session.at(4400);
   printLabelledLine(output, chart, {"Died:", person.deathDate, person.deathPlace});
   if (kind == EntryKind::Spouse) {
@@ -149,7 +150,6 @@ PersonTexts printBlock(Session& session, Database& database, ChartOutput& output
   session.at(4600);
   output.toDisk("");
   output.toPrinter("");
-  if (output.choice.printer) output.pageLines += kind == EntryKind::Spouse ? 5 : 4;
   return person;
 }
 
@@ -181,11 +181,10 @@ EntryOutcome endOfGeneration(Session& session, ChartOutput& output, DescendantCh
   session.at(5000);
   if (chart.lastMainRin == chart.descendantRin) return EntryOutcome::ChartEnded;
   if (chart.currentNumber == 1) return EntryOutcome::ChartEnded;
-  if (output.choice.printer && output.pageLines > kLinesPerPage) {
+  if (output.printing() && output.pageLines() > kLinesPerPage) {
     session.at(5100);
-    output.pageBreakToPrinter();
+    output.pageBreak();
     for (int i = 0; i < 4; ++i) output.toPrinter("");
-    output.pageLines = 4;
   }
   chart.currentNumber = std::floor(chart.currentNumber / 2);
   chart.generation += 1;

@@ -82,6 +82,7 @@ int PafBuilder::person(const Person& p) {
   putInt16(&record[15], name(p.birthPlace.level1));
   putInt16(&record[17], name(p.birthPlace.level2));
   putInt16(&record[19], name(p.birthPlace.level3));
+  std::copy(p.second.begin(), p.second.end(), record.begin() + 23);
   std::copy(p.death.begin(), p.death.end(), record.begin() + 35);
   putInt16(&record[39], name(p.deathPlace.level1));
   putInt16(&record[41], name(p.deathPlace.level2));
