@@ -216,8 +216,8 @@ inline std::size_t asciiShownLength(std::string_view text) {
   const auto look = [&](std::size_t from) {
     const __m128i bytes = detail::loadSixteen(text.data() + from);
     if (_mm_movemask_epi8(bytes) != 0) return false;
-    const auto above = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(' '))));
+    const auto above =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(' '))));
     if (above != 0) {
       shown = std::max(shown, from + 32 - static_cast<std::size_t>(std::countl_zero(above)));
     }

@@ -120,8 +120,9 @@ const KernelCase kKernels[] = {
        const std::vector<std::uint32_t> words = wordsOf(s);
        std::string out = guarded(words.size());
        const std::size_t count =
-           form == Form::Plain ? plain::narrowPrintableAscii(out.data(), words.data(), words.size())
-                               : vector::narrowPrintableAscii(out.data(), words.data(), words.size());
+           form == Form::Plain
+               ? plain::narrowPrintableAscii(out.data(), words.data(), words.size())
+               : vector::narrowPrintableAscii(out.data(), words.data(), words.size());
        // Beyond the count the bytes are the kernel's scratch; past the words, nothing.
        return std::to_string(count) + ":" + out.substr(0, count) + out.substr(words.size());
      }},
