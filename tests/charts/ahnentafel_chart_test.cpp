@@ -318,12 +318,12 @@ TEST(AhnentafelChart, AnyOtherKeyAtTheOutputChoiceMeansTheScreenAlone) {
       scenario.console.keys("X");
     }
     scenario.console.keys("QK");
-    scenario.output.choice = {.printer = true, .disk = true};
+    scenario.output.open({.printer = true, .disk = true});
     EXPECT_EQ(scenario.run(), 0);
     EXPECT_EQ(scenario.printer.bytes(), "");
     EXPECT_FALSE(scenario.hasFile("AHNENTAF.TXT"));
-    EXPECT_FALSE(scenario.output.choice.disk);
-    EXPECT_FALSE(scenario.output.choice.printer);
+    EXPECT_FALSE(scenario.output.choice().disk);
+    EXPECT_FALSE(scenario.output.choice().printer);
     // The output question as it waited for its key.
     EXPECT_TRUE(screenMatches(scenario.console.screenAtWait(4), R"(
 |
