@@ -124,7 +124,8 @@ const SingleByteSet& tableOf(EightBitSet set) {
       singleByteSet("windows-1252"), singleByteSet("ISO-8859-1"), singleByteSet("macintosh"),
       singleByteSet("ibm-437"),      singleByteSet("ibm-850"),
   };
-  return kTables[static_cast<std::size_t>(set) - static_cast<std::size_t>(EightBitSet::Windows1252)];
+  return kTables[static_cast<std::size_t>(set) -
+                 static_cast<std::size_t>(EightBitSet::Windows1252)];
 }
 
 // Eight bytes at a time past plain ASCII.
@@ -300,9 +301,8 @@ ChosenText decodeRecordByRecord(std::string_view bytes, EightBitSet header,
   chosen.utf8.reserve(bytes.size() + bytes.size() / 8);
   for (std::string_view record : levelZeroRecords(bytes)) {
     const bool plainAscii = nextHighByte(record, 0) == record.size();
-    const EightBitSet set = plainAscii || scoreAs(fileBest, record).misfits == 0
-                                ? fileBest
-                                : bestOf(order, record);
+    const EightBitSet set =
+        plainAscii || scoreAs(fileBest, record).misfits == 0 ? fileBest : bestOf(order, record);
     // A record in plain ASCII reads alike in every set: it counts for none.
     if (!plainAscii) ++recordsIn[static_cast<std::size_t>(set)];
     chosen.utf8 += decodeInto(set, record, chosen.invalidBytes);
@@ -322,7 +322,8 @@ std::optional<EightBitSet> eightBitSetNamed(std::string_view name) {
   if (isOneOf(key, {"ANSI", "WINDOWS", "WINDOWS1252", "CP1252", "WIN1252", "MSANSI", "IBMANSI"})) {
     return EightBitSet::Windows1252;
   }
-  if (isOneOf(key, {"ISO88591", "ISO8859", "LATIN1", "L1", "ISOLATIN1"})) return EightBitSet::Latin1;
+  if (isOneOf(key, {"ISO88591", "ISO8859", "LATIN1", "L1", "ISOLATIN1"}))
+    return EightBitSet::Latin1;
   if (isOneOf(key, {"MACINTOSH", "MAC", "MACROMAN", "MACOSROMAN", "APPLEROMAN", "XMACROMAN"})) {
     return EightBitSet::Macintosh;
   }

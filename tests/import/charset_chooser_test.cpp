@@ -42,8 +42,8 @@ TEST(CharsetChooser, AHeaderThatFitsIsKeptAndOneThatDoesNotIsOverruled) {
       {"MACINTOSH", gedcom("MACINTOSH", kGermanWindows1252), gedcom("MACINTOSH", kGermanUtf8),
        "Windows-1252 (the header's CHAR MACINTOSH does not fit the bytes)"},
       {"ANSI", gedcom("ANSI", kGermanWindows1252), gedcom("ANSI", kGermanUtf8), "Windows-1252"},
-      {"MACINTOSH", gedcom("MACINTOSH", kPortugueseMacintosh),
-       gedcom("MACINTOSH", kPortugueseUtf8), "Macintosh"},
+      {"MACINTOSH", gedcom("MACINTOSH", kPortugueseMacintosh), gedcom("MACINTOSH", kPortugueseUtf8),
+       "Macintosh"},
       {"ANSI", gedcom("ANSI", kPortugueseMacintosh), gedcom("ANSI", kPortugueseUtf8),
        "Macintosh (the header's CHAR ANSI does not fit the bytes)"},
       // Code page 437 over its own bytes, and over bytes only code page 850 reads.
@@ -56,14 +56,16 @@ TEST(CharsetChooser, AHeaderThatFitsIsKeptAndOneThatDoesNotIsOverruled) {
       {"ISO-8859-1", gedcom("ISO-8859-1", "1 NAME \x8Aime /\xC9mile/\n"),
        gedcom("ISO-8859-1", "1 NAME \u0160ime /\u00C9mile/\n"),
        "Windows-1252 (the header's CHAR ISO-8859-1 does not fit the bytes)"},
-      {"ISO-8859-1", gedcom("ISO-8859-1", kGermanWindows1252),
-       gedcom("ISO-8859-1", kGermanUtf8), "ISO-8859-1"},
+      {"ISO-8859-1", gedcom("ISO-8859-1", kGermanWindows1252), gedcom("ISO-8859-1", kGermanUtf8),
+       "ISO-8859-1"},
       // Nothing beyond ASCII: nothing to overrule.
       {"MACINTOSH", gedcom("MACINTOSH", "1 NAME John /Smith/\n"),
        gedcom("MACINTOSH", "1 NAME John /Smith/\n"), "Macintosh"},
       // ANSEL's marks before their letters read well as ANSEL.
-      {"ANSEL", gedcom("ANSEL", "1 NAME Ren\xE2"
-                                "e /M\xE8uller/\n"),
+      {"ANSEL",
+       gedcom("ANSEL",
+              "1 NAME Ren\xE2"
+              "e /M\xE8uller/\n"),
        gedcom("ANSEL", "1 NAME Rene\u0301 /Mu\u0308ller/\n"), "ANSEL"},
   };
   for (const auto& [header, bytes, utf8, charset] : cases) {
@@ -97,7 +99,8 @@ TEST(CharsetChooser, AFileThatMixesSetsIsReadRecordByRecord) {
 
 // A set given by name is used as it is, however the text then reads.
 TEST(CharsetChooser, ASetGivenIsUsedAsItIs) {
-  const ChosenText chosen = decodeAs(EightBitSet::Macintosh, gedcom("MACINTOSH", kGermanWindows1252));
+  const ChosenText chosen =
+      decodeAs(EightBitSet::Macintosh, gedcom("MACINTOSH", kGermanWindows1252));
   EXPECT_EQ(chosen.utf8, gedcom("MACINTOSH", kGermanAsMacintosh));
   EXPECT_EQ(chosen.charset, "Macintosh");
   const ChosenText windows = decodeAs(EightBitSet::Windows1252, "caf\xE9 \x81");
@@ -110,15 +113,19 @@ TEST(CharsetChooser, LettersNextToLettersFitAndOtherCharactersThereDoNot) {
     std::string_view windows1252;
     long fits, misfits;
   } cases[] = {
-      {"\xC9mile", 1, 0},          // a capital starting a word
-      {"D\xC9SIR\xC9", 2, 0},      // capitals in a word of capitals
-      {"M\x9Flheim", 0, 1},        // a capital inside a word in small letters
-      {"Pl\xDCmacher", 0, 1},      // the same after a small letter
-      {"caf\xE9 au lait", 1, 0},   // a small letter ending a word
-      {"O\x92" "Brien", 0, 0},     // the apostrophe counts for neither
-      {"\xA9 1990", 0, 0},         // away from letters
-      {"a\xA9" "b", 0, 1},         // a sign inside a word
-      {"n\xBA 5", 1, 0},           // the ordinal indicator is a letter
+      {"\xC9mile", 1, 0},         // a capital starting a word
+      {"D\xC9SIR\xC9", 2, 0},     // capitals in a word of capitals
+      {"M\x9Flheim", 0, 1},       // a capital inside a word in small letters
+      {"Pl\xDCmacher", 0, 1},     // the same after a small letter
+      {"caf\xE9 au lait", 1, 0},  // a small letter ending a word
+      {"O\x92"
+       "Brien",
+       0, 0},               // the apostrophe counts for neither
+      {"\xA9 1990", 0, 0},  // away from letters
+      {"a\xA9"
+       "b",
+       0, 1},             // a sign inside a word
+      {"n\xBA 5", 1, 0},  // the ordinal indicator is a letter
       {"1\xB0 2", 0, 0},
   };
   for (const auto& [bytes, fits, misfits] : cases) {
@@ -133,13 +140,20 @@ TEST(CharsetChooser, SetsAreKnownByTheirUsualNames) {
     std::string_view name;
     std::optional<EightBitSet> set;
   } cases[] = {
-      {"ANSEL", EightBitSet::Ansel},          {"ansi", EightBitSet::Windows1252},
-      {"Windows-1252", EightBitSet::Windows1252}, {"ISO-8859-1", EightBitSet::Latin1},
-      {"latin1", EightBitSet::Latin1},        {"MACINTOSH", EightBitSet::Macintosh},
-      {"MacRoman", EightBitSet::Macintosh},   {"IBMPC", EightBitSet::Cp437},
-      {"CP437", EightBitSet::Cp437},          {"IBM850", EightBitSet::Cp850},
-      {"cp-850", EightBitSet::Cp850},         {"UTF-8", std::nullopt},
-      {"UNICODE", std::nullopt},              {"KOI8-R", std::nullopt},
+      {"ANSEL", EightBitSet::Ansel},
+      {"ansi", EightBitSet::Windows1252},
+      {"Windows-1252", EightBitSet::Windows1252},
+      {"ISO-8859-1", EightBitSet::Latin1},
+      {"latin1", EightBitSet::Latin1},
+      {"MACINTOSH", EightBitSet::Macintosh},
+      {"MacRoman", EightBitSet::Macintosh},
+      {"IBMPC", EightBitSet::Cp437},
+      {"CP437", EightBitSet::Cp437},
+      {"IBM850", EightBitSet::Cp850},
+      {"cp-850", EightBitSet::Cp850},
+      {"UTF-8", std::nullopt},
+      {"UNICODE", std::nullopt},
+      {"KOI8-R", std::nullopt},
   };
   for (const auto& [name, set] : cases) EXPECT_EQ(eightBitSetNamed(name), set) << name;
 }
