@@ -47,8 +47,10 @@ void buildDeathLine(std::string& line, const PersonTexts& person) {
   line += person.deathPlace;
 }
 
-void appendBirth(std::string& line, std::string_view label, const PersonTexts& person) {
-  line += label;
+// " b: 1820 Leeds" after the blanks given; " c:" when the date is the christening's.
+void appendBirth(std::string& line, std::string_view blanks, const PersonTexts& person) {
+  line += blanks;
+  line += person.christened ? "c:" : "b:";
   line += person.birthDate;
   line += ' ';
   line += person.birthPlace;
@@ -61,7 +63,7 @@ void appendAfterNumber(std::string& line, double rin, const PersonTexts& person)
   line += person.given.first;
   line += person.given.second;
   appendRin(line, rin);
-  appendBirth(line, " b:", person);
+  appendBirth(line, " ", person);
 }
 
 void buildPersonLines(AhnentafelBuffers& buffers, const IndexEntry& entry) {
@@ -80,14 +82,8 @@ void buildSpouseLines(AhnentafelBuffers& buffers, double rin, const PersonTexts&
   line += spouse.surname;
   line += spouse.given.first;
   appendRin(line, rin);
-  appendBirth(line, "  b:", spouse);
+  appendBirth(line, "  ", spouse);
   buildDeathLine(buffers.deathLine, spouse);
-}
-
-void printCounted(ChartOutput& output, const std::string& line) {
-  if (!output.choice.printer) return;
-  output.toPrinter(line);
-  ++output.pageLines;
 }
 
 // Screen and disk first, the printer last, so that a printer fault leaves the
@@ -106,10 +102,10 @@ void outputLines(Session& session, ChartOutput& output, const std::string& line,
     output.toScreen(deathLine);
   }
   session.at(22200);
-  printCounted(output, line);
+  output.toPrinter(line);
   if (died) {
     session.at(22220);
-    printCounted(output, deathLine);
+    output.toPrinter(deathLine);
   }
 }
 
@@ -138,13 +134,10 @@ void outputLines(Session& session, ChartOutput& output, std::string_view number,
     output.toScreen(lines.deathLine);
   }
   session.at(22200);
-  if (output.choice.printer) {
-    output.toPrinter(number, lines.afterNumber);
-    ++output.pageLines;
-  }
+  output.toPrinter(number, lines.afterNumber);
   if (died) {
     session.at(22220);
-    printCounted(output, lines.deathLine);
+    output.toPrinter(lines.deathLine);
   }
 }
 
@@ -163,9 +156,9 @@ double spouseRinOf(Session& session, Database& database, const IndividualRecord&
 }
 
 void startNewPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage& page) {
-  if (!output.choice.printer || output.pageLines <= kFullPage) return;
+  if (!output.printing() || output.pageLines() <= kFullPage) return;
   session.at(22270);
-  output.pageBreakToPrinter();
+  output.pageBreak();
   session.at(22280);
   output.toPrinter("");
   session.at(22290);
@@ -173,7 +166,6 @@ void startNewPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage&
                    printedNumber(static_cast<double>(page.pageNumber)));
   session.at(22300);
   output.toPrinter("");
-  output.pageLines = 3;
   ++page.pageNumber;
 }
 

@@ -48,6 +48,24 @@ void ChartOutput::reportingDeviceFaults(PrinterStep step) {
   }
 }
 
+void ChartOutput::open(OutputChoice choice) {
+  choice_ = choice;
+  pageLines_ = 0;
+}
+
+void ChartOutput::open(OutputChoice choice, std::string_view dosName,
+                       const FileIdentities& untouchable) {
+  // A file that cannot be created leaves the disk unchosen.
+  if (choice.disk) openDiskFile(dosName, untouchable);
+  open(choice);
+}
+
+void ChartOutput::line(std::string_view text) {
+  toScreen(text);
+  toDisk(text);
+  toPrinter(text);
+}
+
 void ChartOutput::toScreen(std::string_view line) {
   screen_.writeLine(line, {});
 }
@@ -67,7 +85,7 @@ void ChartOutput::toDisk(std::string_view first, std::string_view second) {
 }
 
 void ChartOutput::toDiskClean(std::string_view first, std::string_view second) {
-  if (!choice.disk) return;
+  if (!choice_.disk) return;
   if (!diskFile_) throw Failure(kFileNotOpen);
   diskFile_->writeLine(first, second);
 }
@@ -77,14 +95,15 @@ bool ChartOutput::isClean(std::string_view text) {
 }
 
 void ChartOutput::toPrinter(std::string_view first, std::string_view second) {
-  if (!choice.printer) return;
+  if (!choice_.printer) return;
   printerLine_.assign(first);
   printerLine_ += second;
   sendPrinterLine();
+  ++pageLines_;
 }
 
 void ChartOutput::toDisk(std::string_view line) {
-  if (!choice.disk) return;
+  if (!choice_.disk) return;
   if (!diskFile_) throw Failure(kFileNotOpen);
   if (!containsControlByte(line)) {
     diskFile_->writeLine(line);
@@ -96,7 +115,12 @@ void ChartOutput::toDisk(std::string_view line) {
 }
 
 void ChartOutput::toPrinter(std::string_view line) {
-  if (!choice.printer) return;
+  toPrinterUncounted(line);
+  if (choice_.printer) ++pageLines_;
+}
+
+void ChartOutput::toPrinterUncounted(std::string_view line) {
+  if (!choice_.printer) return;
   printerLine_.assign(line);
   sendPrinterLine();
 }
@@ -108,19 +132,20 @@ void ChartOutput::sendPrinterLine() {
   reportingDeviceFaults([&] { printer_.send(printerLine_); });
 }
 
-void ChartOutput::pageBreakToPrinter() {
+void ChartOutput::pageBreak() {
   toPrinterRaw("\f\r\n");
+  pageLines_ = 0;
 }
 
 void ChartOutput::toPrinterRaw(std::string_view bytes) {
-  if (!choice.printer) return;
+  if (!choice_.printer) return;
   reportingDeviceFaults([&] { printer_.send(bytes); });
 }
 
 // Retry ends the stream again: the virtual printer writes its file anew, and a
 // printer that has already let go of its stream has nothing left to end.
 void ChartOutput::endPrintout() {
-  if (!choice.printer) return;
+  if (!choice_.printer) return;
   reportingDeviceFaults([&] { printer_.close(); });
 }
 

@@ -107,6 +107,7 @@ int PafBuilder::person(const Person& p) {
   putInt16At(record, 16, name(p.birthPlace.level1));
   putInt16At(record, 18, name(p.birthPlace.level2));
   putInt16At(record, 20, name(p.birthPlace.level3));
+  putDateAt(record, 24, p.second);
   putDateAt(record, 36, p.death);
   putInt16At(record, 40, name(p.deathPlace.level1));
   putInt16At(record, 42, name(p.deathPlace.level2));

@@ -29,6 +29,7 @@ struct Person {
   char sex = 'M';
   DateBytes birth{}, death{};
   Place birthPlace, deathPlace;
+  DateBytes second{};  // the christening
 };
 
 // A person by name and sex; dates and places are filled in by the caller.
