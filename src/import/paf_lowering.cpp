@@ -43,8 +43,8 @@ MarriageRecord marriageOf(const GedcomFamily& family, const CoupleLinks& couple,
 
 }  // namespace
 
-PafDatabase lowerToPaf(const GedcomRecords& records, const RecordLinks& links,
-                       ResolvedNames names, Losses& losses) {
+PafDatabase lowerToPaf(const GedcomRecords& records, const RecordLinks& links, ResolvedNames names,
+                       Losses& losses) {
   PafDatabase database;
   database.individuals.reserve(records.persons.size());
   for (std::size_t i = 0; i < records.persons.size(); ++i) {

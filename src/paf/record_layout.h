@@ -11,16 +11,16 @@ namespace kelbra::layout {
 // INDIV2.DAT: an individual (RIN r is record r + 1).
 namespace individual {
 inline constexpr std::size_t kLength = 92;
-inline constexpr std::size_t kSurname = 1;          // int16 name number
-inline constexpr std::size_t kFirstGivenName = 3;   // int16 name number
-inline constexpr std::size_t kSecondGivenName = 5;  // int16 name number
-inline constexpr std::size_t kSex = 11;             // "M" or "F"
-inline constexpr std::size_t kBirthDate = 12;       // packed date
-inline constexpr std::size_t kBirthPlace = 16;      // three int16 name numbers
-inline constexpr std::size_t kSecondDate = 24;      // packed date, no chart shows it
-inline constexpr std::size_t kDeathDate = 36;       // packed date
-inline constexpr std::size_t kDeathPlace = 40;      // three int16 name numbers
-inline constexpr std::size_t kOwnMarriage = 77;     // int16 MRIN, as husband or wife
+inline constexpr std::size_t kSurname = 1;           // int16 name number
+inline constexpr std::size_t kFirstGivenName = 3;    // int16 name number
+inline constexpr std::size_t kSecondGivenName = 5;   // int16 name number
+inline constexpr std::size_t kSex = 11;              // "M" or "F"
+inline constexpr std::size_t kBirthDate = 12;        // packed date
+inline constexpr std::size_t kBirthPlace = 16;       // three int16 name numbers
+inline constexpr std::size_t kSecondDate = 24;       // packed date, no chart shows it
+inline constexpr std::size_t kDeathDate = 36;        // packed date
+inline constexpr std::size_t kDeathPlace = 40;       // three int16 name numbers
+inline constexpr std::size_t kOwnMarriage = 77;      // int16 MRIN, as husband or wife
 inline constexpr std::size_t kParentsMarriage = 79;  // int16 MRIN, as a child
 }  // namespace individual
 

@@ -67,9 +67,9 @@ TEST(PafRecordWriting, EveryFieldReadsBackThroughTheReadersAndNoOtherByteIsSet) 
 }
 
 TEST(PafRecordWriting, HeadersHoldTheirCountWhereTheReaderFindsIt) {
-  EXPECT_EQ(textAt(individualsHeader(65535).bytes, layout::header::kCount,
-                   layout::header::kCountWidth),
-            "     65535");
+  EXPECT_EQ(
+      textAt(individualsHeader(65535).bytes, layout::header::kCount, layout::header::kCountWidth),
+      "     65535");
   EXPECT_EQ(textAt(marriagesHeader(7).bytes, 1, MarriageRecord::kLength),
             "          7" + std::string(17, ' '));
   EXPECT_EQ(textAt(namesHeader(12).bytes, 1, NameRecord::kLength), " 12" + std::string(18, ' '));
