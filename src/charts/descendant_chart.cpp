@@ -26,6 +26,7 @@ struct LineEnds {
   double ancestorRin = 0;
   double descendantRin = 0;
   IndexEntry ancestor;  // the ancestor's record: the chart starts from it
+  std::uint64_t ancestorPosition = 0;
   double descendantNumber = 0;
   double recordCount = 0;  // records of the descent index
 };
@@ -79,6 +80,7 @@ bool findAncestor(Session& session, Database& database, LineEnds& ends) {
     const IndexEntry entry = readIndexEntry(index, position);
     if (entry.rin != ends.ancestorRin) continue;
     ends.ancestor = entry;
+    ends.ancestorPosition = static_cast<std::uint64_t>(position);
     return true;
   }
   return false;
@@ -192,6 +194,7 @@ ChartOutcome walkLine(Session& session, Database& database, ChartOutput& output,
   DescendantChartState chart;
   chart.descendantRin = ends.descendantRin;
   chart.currentNumber = ends.ancestor.number;
+  chart.entryPosition = ends.ancestorPosition;
   if (printPersonEntry(session, database, output, chart, ends.ancestor.rin) ==
       EntryOutcome::ChartEnded) {
     return printRelationshipSentence(session, database, output, chart);

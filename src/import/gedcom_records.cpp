@@ -1,7 +1,5 @@
 #include "import/gedcom_records.h"
 
-#include "import/gedcom_date.h"
-
 namespace kelbra::import {
 
 namespace {
@@ -36,16 +34,17 @@ Reference referenceOf(const GedcomLine& line) {
 
 GedcomEvent readEvent(const Lines& lines, std::size_t at) {
   GedcomEvent event;
+  std::string date;
   forEachChild(lines, at, [&](std::size_t child) {
     const GedcomLine& line = lines[child];
-    if (line.tag == "DATE" && event.date.empty()) {
-      event.date = joinedValue(lines, child);
+    if (line.tag == "DATE" && date.empty()) {
+      date = joinedValue(lines, child);
     } else if (line.tag == "PLAC" && event.place.empty()) {
       event.place = joinedValue(lines, child);
     }
   });
-  // A place is enough: the date, read again when the event is kept, need not be read here.
-  event.present = !event.place.empty() || readGedcomDate(event.date).date.has_value();
+  event.date = readGedcomDate(date);
+  event.present = !event.place.empty() || event.date.date.has_value();
   return event;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/gedcom_date.h"
 #include "import/gedcom_lines.h"
 #include "import/import_losses.h"
 
@@ -18,7 +19,7 @@ struct Reference {
 
 struct GedcomEvent {
   bool present = false;
-  std::string date;   // UTF-8, CONC and CONT joined
+  DateReading date;   // read once, from the text with CONC and CONT joined
   std::string place;  // UTF-8, CONC and CONT joined
 };
 
