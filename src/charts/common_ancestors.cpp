@@ -25,7 +25,8 @@ std::vector<std::pair<int, int>> childrenOfCommon(const Ancestry& side, const An
     if (child.father != 0 && isCommon(first, second, child.father)) {
       children.emplace_back(child.father, child.rin);
     }
-    if (child.mother != 0 && child.mother != child.father && isCommon(first, second, child.mother)) {
+    if (child.mother != 0 && child.mother != child.father &&
+        isCommon(first, second, child.mother)) {
       children.emplace_back(child.mother, child.rin);
     }
   }
@@ -154,7 +155,8 @@ std::vector<Kinship> findKinships(const Ancestry& first, const Ancestry& second)
                      kinshipOf(first, second, *way, top, spouse)});
   }
   // Both spouses of a couple find the same way: it is kept once.
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.key < b.key; });
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.key < b.key; });
   found.erase(std::unique(found.begin(), found.end(),
                           [](const Found& a, const Found& b) { return a.key == b.key; }),
               found.end());

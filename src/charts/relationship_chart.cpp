@@ -116,9 +116,9 @@ class Persons {
   Named named(int rin) {
     readPersonInto(session_, database_, rin, texts_);
     Named person;
-    for (std::string_view part : {withoutSeparator(texts_.given.first),
-                                  withoutSeparator(texts_.given.second),
-                                  std::string_view(texts_.surname)}) {
+    for (std::string_view part :
+         {withoutSeparator(texts_.given.first), withoutSeparator(texts_.given.second),
+          std::string_view(texts_.surname)}) {
       if (part.empty()) continue;
       if (!person.name.empty()) person.name += ' ';
       person.name += part;
@@ -193,11 +193,10 @@ void addLine(std::vector<std::string>& lines, const std::vector<int>& line, int 
              const Kinship& kinship, Persons& persons) {
   if (line.size() < 2) return;
   const bool couple = kinship.spouse != 0;
-  std::string heading = "In the ancestry of " + persons.withRin(person) + ": number" +
-                        (couple ? "s " : " ") + std::to_string(number) +
-                        (couple ? " and " + std::to_string(number + 1) : "") + ", " +
-                        pathWords(number, couple) +
-                        linesCount(count, spouseCount, kinship, persons) + ":";
+  std::string heading =
+      "In the ancestry of " + persons.withRin(person) + ": number" + (couple ? "s " : " ") +
+      std::to_string(number) + (couple ? " and " + std::to_string(number + 1) : "") + ", " +
+      pathWords(number, couple) + linesCount(count, spouseCount, kinship, persons) + ":";
   appendWrapped(lines, heading, kSentenceIndent, kSentenceIndent);
   appendWrapped(lines, topEntry(kinship, persons), kLineIndent, kLineIndent + 2);
   for (std::size_t i = 1; i < line.size(); ++i) {
@@ -228,8 +227,8 @@ void printKinship(RelationshipPage& page, const Pair& pair, const Ancestry& firs
   const std::string mark = std::to_string(number) + ". ";
   appendWrapped(lines, mark + kinshipSentence(pair, kinship, persons), 0, kSentenceIndent);
   lines.emplace_back();
-  addLine(lines, lineToFirst(first, kinship), pair.first, kinship.numberFirst,
-          kinship.linesFirst, kinship.spouseLinesFirst, kinship, persons);
+  addLine(lines, lineToFirst(first, kinship), pair.first, kinship.numberFirst, kinship.linesFirst,
+          kinship.spouseLinesFirst, kinship, persons);
   addLine(lines, lineToSecond(second, kinship), pair.second, kinship.numberSecond,
           kinship.linesSecond, kinship.spouseLinesSecond, kinship, persons);
   page.block(lines);
@@ -285,11 +284,11 @@ bool printThroughMarriage(Session& session, RelationshipPage& page, const Databa
                      nearest.half ? Blood::Half : Blood::Whole);
     const std::string marriedWord = spouseWord(persons.sexOf(married));
     std::string sentence =
-        firstMarried ? persons.withRin(pair.first) + " is the " + marriedWord + " of the " +
-                           words + " of " + persons.withRin(pair.second) + "."
-                     : persons.withRin(pair.first) + " is the " + words + " of the " +
-                           spouseWord(persons.sexOf(spouse)) + " of " +
-                           persons.withRin(pair.second) + ".";
+        firstMarried
+            ? persons.withRin(pair.first) + " is the " + marriedWord + " of the " + words + " of " +
+                  persons.withRin(pair.second) + "."
+            : persons.withRin(pair.first) + " is the " + words + " of the " +
+                  spouseWord(persons.sexOf(spouse)) + " of " + persons.withRin(pair.second) + ".";
     std::vector<std::string> lines;
     appendWrapped(lines, sentence, 0, kSentenceIndent);
     lines.emplace_back();
@@ -313,9 +312,8 @@ void printRelation(Session& session, RelationshipPage& page, const Database& dat
               "Second person: " + persons.entry(pair.second), ""});
   if (pair.first == pair.second) {
     std::vector<std::string> lines;
-    appendWrapped(lines,
-                  persons.withRin(pair.first) + " is both the first and the second person.", 0,
-                  kSentenceIndent);
+    appendWrapped(lines, persons.withRin(pair.first) + " is both the first and the second person.",
+                  0, kSentenceIndent);
     page.block(lines);
     return;
   }

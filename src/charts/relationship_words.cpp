@@ -29,8 +29,8 @@ std::string_view wordFor(const SexWords& words, char sex) {
 constexpr std::array<std::string_view, 10> kCousinDegrees = {
     "first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth"};
 constexpr std::array<std::string_view, 11> kTimes = {
-    "", "once", "twice", "three times", "four times", "five times", "six times", "seven times",
-    "eight times", "nine times", "ten times"};
+    "",          "once",        "twice",       "three times", "four times", "five times",
+    "six times", "seven times", "eight times", "nine times",  "ten times"};
 
 // "great-" once, then "2nd great-", "3rd great-" ... for greats = 1, 2, 3 ...
 std::string greats(int count) {

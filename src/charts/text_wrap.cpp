@@ -4,8 +4,8 @@
 
 namespace kelbra {
 
-void appendWrapped(std::vector<std::string>& lines, std::string_view text,
-                   std::size_t firstIndent, std::size_t restIndent, std::size_t width) {
+void appendWrapped(std::vector<std::string>& lines, std::string_view text, std::size_t firstIndent,
+                   std::size_t restIndent, std::size_t width) {
   std::size_t indent = firstIndent;
   do {
     const std::size_t room = width > indent ? width - indent : 1;

@@ -13,8 +13,7 @@ inline constexpr std::size_t kChartWidth = 79;
 // Adds text as lines of at most width characters, broken at blanks: the first
 // line after firstIndent blanks, the others after restIndent. A word longer than
 // a line is cut.
-void appendWrapped(std::vector<std::string>& lines, std::string_view text,
-                   std::size_t firstIndent, std::size_t restIndent,
-                   std::size_t width = kChartWidth);
+void appendWrapped(std::vector<std::string>& lines, std::string_view text, std::size_t firstIndent,
+                   std::size_t restIndent, std::size_t width = kChartWidth);
 
 }  // namespace kelbra
