@@ -72,10 +72,9 @@ TEST(RelationshipWords, FollowTheCousinChartForEverySexAndDistance) {
 }
 
 TEST(RelationshipWords, OrdinalsAndSpouses) {
-  const std::pair<int, const char*> ordinals[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},
-                                                  {4, "4th"},   {11, "11th"}, {12, "12th"},
-                                                  {13, "13th"}, {21, "21st"}, {52, "52nd"},
-                                                  {111, "111th"}, {103, "103rd"}};
+  const std::pair<int, const char*> ordinals[] = {
+      {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},     {11, "11th"},  {12, "12th"},
+      {13, "13th"}, {21, "21st"}, {52, "52nd"}, {111, "111th"}, {103, "103rd"}};
   for (const auto& [n, text] : ordinals) EXPECT_EQ(ordinalNumber(n), text) << n;
   EXPECT_EQ(spouseWord('M'), "husband");
   EXPECT_EQ(spouseWord('F'), "wife");
