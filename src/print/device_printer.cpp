@@ -55,10 +55,18 @@ void DevicePrinter::open() {
     sendKeptJob();
     return;
   }
+  // O_NONBLOCK: a FIFO that nobody reads is a printer not on line (ENXIO), not an
+  // open that waits for ever. Once open, writes wait for the printer as usual.
   do {
-    fd_ = ::open(hostPath(destination_).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    fd_ = ::open(hostPath(destination_).c_str(),
+                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw Failure(kDeviceFault);
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(std::exchange(fd_, -1));
+    throw Failure(kDeviceFault);
+  }
   refuseKeptOffFile();
 }
 

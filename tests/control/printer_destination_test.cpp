@@ -55,7 +55,7 @@ TEST_P(UnusablePrinter, IsReportedAsTheDeviceFaultWithAbortOrRetry) {
   console.keys("a");
   DevicePrinter printer(GetParam().name);
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.session.at(20140);
   // More than a pipe holds, so a command that reads nothing fails at a write.
   const std::string line(1024, 'x');
@@ -86,7 +86,7 @@ TEST(PrinterCommand, HasTheWholePrintoutWhenTheChartEnds) {
   ScriptedConsole console;
   DevicePrinter printer("|cat > '" + file.string() + "'");
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("one");
   parts.output.endPrintout();
   std::ifstream in(file, std::ios::binary);
@@ -106,7 +106,7 @@ TEST(PrinterCommand, ThatFailsAtTheEndOfThePrintoutIsTheDeviceFault) {
   DevicePrinter printer("|if [ -e '" + ran + "' ]; then cat > '" + out + "'; else touch '" + ran +
                         "'; cat > /dev/null; exit 3; fi");
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("one");
   parts.session.at(20595);
   parts.output.endPrintout();
@@ -148,7 +148,7 @@ TEST(VirtualPrinter, APdfThatCannotBeWrittenIsTheDeviceFaultAndRetryWritesItOnce
   console.keys("rr");
   PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("the only line");
   parts.session.at(20595);
   parts.output.endPrintout();
@@ -181,7 +181,7 @@ TEST(PrinterFile, RetryOpensItAgainAndPrintsTheLineThatFailed) {
     console.keys("rr");
     DevicePrinter printer(file.string());
     ProgramParts parts(console, printer, testing::kTestYear);
-    parts.output.choice.printer = true;
+    parts.output.open({.printer = true});
     parts.session.at(20180);
     for (const char* line : {"one", "two", "three"}) parts.output.toPrinter(line);
     parts.output.endPrintout();
@@ -206,7 +206,7 @@ TEST(PrinterFile, ALineTheFileTookInPartIsPrintedOnceAfterRetry) {
   console.keys("r");
   DevicePrinter printer(file.string());
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("0123456789");
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previousSignal);
@@ -220,7 +220,7 @@ TEST(VirtualPrinter, AbortAtAPdfThatCannotBeWrittenLeavesNoFileBehind) {
   console.keys("a");
   PdfPrinter printer(folder / "later/chart.pdf", PdfPrinter::Existing::Replace);
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("lost with the folder");
   EXPECT_THROW(parts.output.endPrintout(), ProgramEnd);
   EXPECT_TRUE(namesIn(folder.path()).empty());

@@ -1,5 +1,9 @@
 #include "print/device_printer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -90,6 +94,26 @@ TEST(DevicePrinter, RetryAfterAFaultOpensThePrinterAfresh) {
   std::filesystem::create_directory(folder.path() / "later");
   EXPECT_EQ(printAndClose(printer, "kept"), 0);
   EXPECT_EQ(readText(folder.path() / "later/printout.prn"), "kept");
+}
+
+// A named pipe as the printer (a spooler reads it): with nobody reading it is the
+// device fault at once, not an open that waits; once a reader is there Retry
+// prints, and the reader gets every byte.
+TEST(DevicePrinter, AFifoWithoutAReaderIsADeviceFaultAndRetryPrintsOnceOneReads) {
+  TempFolder folder;
+  const std::filesystem::path fifo = folder.path() / "spool";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  DevicePrinter printer(fifo.string());
+  EXPECT_EQ(printAndClose(printer, kChartBytes), kDeviceFault);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(printAndClose(printer, kChartBytes), 0);
+  std::string received(kChartBytes.size() + 1, '\0');
+  const ssize_t n = ::read(reader, received.data(), received.size());
+  ::close(reader);
+  ASSERT_GE(n, 0);
+  received.resize(static_cast<std::size_t>(n));
+  EXPECT_EQ(received, kChartBytes);
 }
 
 // Retry after a fault at the end of a job: the printer is closed again.
