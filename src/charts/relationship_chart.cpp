@@ -41,13 +41,12 @@ class RelationshipPage {
   RelationshipPage(Session& session, ChartOutput& output) : session_(session), output_(output) {}
 
   void openingLines() {
-    if (output_.choice.printer) {
+    if (output_.printing()) {
       session_.at(30220);
       for (std::string_view sequence : kPrinterSetUp) output_.toPrinterRaw(sequence);
       for (int i = 0; i < 3; ++i) output_.toPrinter("");
       output_.toPrinter(kTitleLine);
       output_.toPrinter("");
-      output_.pageLines = 5;
     }
     session_.at(30230);
     output_.toDisk(kTitleLine);
@@ -58,7 +57,7 @@ class RelationshipPage {
 
   void block(const std::vector<std::string>& lines) {
     const int size = static_cast<int>(lines.size());
-    if (output_.choice.printer && size <= kFullPage - 3 && output_.pageLines + size > kFullPage) {
+    if (output_.printing() && size <= kFullPage - 3 && output_.pageLines() + size > kFullPage) {
       newPage();
     }
     for (const std::string& line : lines) this->line(line);
@@ -68,20 +67,18 @@ class RelationshipPage {
     session_.at(30300);
     output_.toScreen(text);
     output_.toDisk(text);
-    if (!output_.choice.printer) return;
-    if (output_.pageLines >= kFullPage) newPage();
+    if (!output_.printing()) return;
+    if (output_.pageLines() >= kFullPage) newPage();
     output_.toPrinter(text);
-    ++output_.pageLines;
   }
 
  private:
   void newPage() {
     session_.at(30320);
-    output_.pageBreakToPrinter();
+    output_.pageBreak();
     output_.toPrinter("");
     output_.toPrinter(std::string(35, ' ') + "Page " + std::to_string(pageNumber_) + " ");
     output_.toPrinter("");
-    output_.pageLines = 3;
     ++pageNumber_;
   }
 
@@ -341,7 +338,7 @@ bool pickPerson(Session& session, Database& database, std::string_view title, in
   return true;
 }
 
-void chooseOutputs(Session& session, ChartOutput& output) {
+OutputChoice chooseOutputs(Session& session, ChartOutput& output) {
   session.at(30100);
   Screen& screen = session.screen();
   screen.clear();
@@ -350,26 +347,23 @@ void chooseOutputs(Session& session, ChartOutput& output) {
   screen.atColumn(10);
   screen.writeMarked("Output to <{P}>rinter, <{D}>isk file, <{B}>oth, or <{N}>either ? ");
   screen.endLine();
-  output.choice = {};
-  output.pageLines = 0;
+  output.open({});
   session.at(30120);
   // The first key decides, whatever it is: any other key means the screen alone.
   const Key key = session.console.readKey();
-  output.choice.printer = key.is('P') || key.is('p') || key.is('B') || key.is('b');
-  output.choice.disk = key.is('D') || key.is('d') || key.is('B') || key.is('b');
+  return {.printer = key.is('P') || key.is('p') || key.is('B') || key.is('b'),
+          .disk = key.is('D') || key.is('d') || key.is('B') || key.is('b')};
 }
 
-void openFiles(Session& session, Database& database, ChartOutput& output) {
+void openFiles(Session& session, Database& database, ChartOutput& output, OutputChoice choice) {
   session.at(30200);
   database.closeAll();
   database.openIndividuals();
   database.openMarriages();
   database.openNamesFile();
   output.keepPrinterOff(database.pafIdentities());
-  if (!output.choice.disk) return;
   session.at(30210);
-  output.closeDiskFile();
-  output.openDiskFile(database.pathOf(kDiskFileName), database.pafIdentities());
+  output.open(choice, database.pathOf(kDiskFileName), database.pafIdentities());
 }
 
 }  // namespace
@@ -380,8 +374,7 @@ ChartOutcome runRelationshipChart(Session& session, Database& database, ChartOut
   if (!pickPerson(session, database, "Second person", pair.second)) {
     return ChartOutcome::EndProgram;
   }
-  chooseOutputs(session, output);
-  openFiles(session, database, output);
+  openFiles(session, database, output, chooseOutputs(session, output));
   session.screen().clear();
   RelationshipPage page(session, output);
   page.openingLines();
