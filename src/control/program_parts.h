@@ -23,7 +23,7 @@ class ProgramParts : private DeviceFaultHandler {
   ChartOutput output;
 
  private:
-  void printerFailed() override;
+  void printerFailed(const Failure& fault) override;
 };
 
 }  // namespace kelbra
