@@ -53,14 +53,23 @@ TEST(PrintoutProgress, IsShownOnlyOnceThePrintoutTakesLongerThanHalfASecond) {
   using Shown = std::vector<std::string>;
   EXPECT_EQ(shownFor({{0ms, 1, false}, {300ms, 9, false}, {450ms, 10, false}, {460ms, 10, true}}),
             Shown{});
-  EXPECT_EQ(shownFor({{0ms, 1, false}, {400ms, 2, false}, {600ms, 3, false}, {650ms, 4, false},
-                      {710ms, 5, false}, {720ms, 10, false}, {730ms, 10, true}}),
+  EXPECT_EQ(shownFor({{0ms, 1, false},
+                      {400ms, 2, false},
+                      {600ms, 3, false},
+                      {650ms, 4, false},
+                      {710ms, 5, false},
+                      {720ms, 10, false},
+                      {730ms, 10, true}}),
             (Shown{"Writing the printout out.pdf: page 3 of 10",
                    "Writing the printout out.pdf: page 5 of 10",
                    "done Writing the printout out.pdf: page 10 of 10"}));
   // A second printout of the run starts its half second afresh.
-  EXPECT_EQ(shownFor({{0ms, 1, false}, {600ms, 10, false}, {600ms, 10, true}, {5000ms, 1, false},
-                      {5200ms, 10, false}, {5200ms, 10, true}}),
+  EXPECT_EQ(shownFor({{0ms, 1, false},
+                      {600ms, 10, false},
+                      {600ms, 10, true},
+                      {5000ms, 1, false},
+                      {5200ms, 10, false},
+                      {5200ms, 10, true}}),
             (Shown{"Writing the printout out.pdf: page 10 of 10",
                    "done Writing the printout out.pdf: page 10 of 10"}));
   // A printout that could not be written whole takes its line away too.
