@@ -8,6 +8,7 @@
 #include "charts/ahnentafel_chart.h"
 #include "charts/chart_closing.h"
 #include "charts/descendant_chart.h"
+#include "charts/relationship_chart.h"
 #include "control/data_path.h"
 #include "control/failure_handler.h"
 #include "control/gedcom_cache.h"
@@ -218,12 +219,18 @@ Step showMainMenu(ProgramParts& parts) {
   screen.locate(1, 15);
   screen.writeMarked("<{D}>escendant chart or <{A}>hnentafel or <Q>uit ? ");
   screen.endLine();
+  // The charts beyond the first two have a row of their own.
+  screen.atColumn(15);
+  screen.writeMarked("<{H}>ow related");
+  screen.endLine();
   session.at(2684);
-  switch (waitForLetter(session.console, "DAQ")) {
+  switch (waitForLetter(session.console, "DAQH")) {
     case 'D':
       return startDescendantChart(parts);
     case 'A':
       return stepAfter(runAhnentafelChart(session, parts.database, parts.output));
+    case 'H':
+      return stepAfter(runRelationshipChart(session, parts.database, parts.output));
     default:
       return Step::ProgramEnd;  // the index stays, without the keep/erase question
   }

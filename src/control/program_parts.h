@@ -30,7 +30,7 @@ class ProgramParts : private DeviceFaultHandler {
   GedcomImporting gedcomImporting;
 
  private:
-  void printerFailed() override;
+  void printerFailed(const Failure& fault) override;
 };
 
 }  // namespace kelbra
