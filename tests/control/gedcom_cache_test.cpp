@@ -62,7 +62,7 @@ TEST_F(GedcomCache, TheFirstUseImportsIntoTheCacheAndShowsTheSummary) {
   EXPECT_EQ(data.folder.parent_path().filename().string().substr(0, 5), "tree-");
   // No shell: the importer's own path and each argument as it is.
   EXPECT_EQ(runs_[0], (std::vector<std::string>{"/opt/kelbra/kelbra-import", "--force", "--",
-                                                 file_.string(), data.folder.string()}));
+                                                file_.string(), data.folder.string()}));
   EXPECT_EQ(data.lines, (std::vector<std::string>{"Wrote 1 persons.", "Deepest ancestry: RIN 1."}));
   // The user's folder holds the user's file and nothing else.
   EXPECT_EQ(namesIn(folder_.path() / "family"), std::vector<std::string>{"tree.ged"});
@@ -128,9 +128,8 @@ TEST_F(GedcomCache, FilesOfTheSameNameInTwoFoldersHaveCachesOfTheirOwn) {
 TEST_F(GedcomCache, AMissingFileOrNoCacheFolderIsSaidWithoutARun) {
   const GedcomData missing = gedcomData(folder_.path() / "none.ged", importing_);
   EXPECT_FALSE(missing.ready);
-  EXPECT_EQ(missing.lines,
-            std::vector<std::string>{"GEDCOM file " + (folder_ / "none.ged") +
-                                     " not found or not readable"});
+  EXPECT_EQ(missing.lines, std::vector<std::string>{"GEDCOM file " + (folder_ / "none.ged") +
+                                                    " not found or not readable"});
   importing_.cacheRoot.clear();
   const GedcomData noCache = gedcomData(file_, importing_);
   EXPECT_FALSE(noCache.ready);
@@ -158,8 +157,8 @@ TEST(GedcomFileName, EndsInGedInAnyCase) {
 // output, standard error and status come back.
 TEST(ChildProcess, RunsAProgramWithItsArgumentsAsGiven) {
   const ChildResult result =
-      runChild({"/bin/sh", "-c", "printf '%s|' \"$@\"; echo oops >&2; exit 3", "sh", "a b",
-                "$HOME", "'; rm -rf x"});
+      runChild({"/bin/sh", "-c", "printf '%s|' \"$@\"; echo oops >&2; exit 3", "sh", "a b", "$HOME",
+                "'; rm -rf x"});
   EXPECT_TRUE(result.started);
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.out, "a b|$HOME|'; rm -rf x|");
