@@ -164,18 +164,14 @@ struct PdfDocument {
     const PrinterFont& font = printerFont();
     const double y = kEdge + text.line * kLineHeight + kBaseline;
     glyphs.clear();
-    clusters.clear();
-    utf8.clear();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const auto byte = static_cast<std::uint8_t>(bytes[i]);
       const double x = kEdge + (text.x + static_cast<double>(i) * text.pitch) * kPointsPerUnit;
       glyphs.push_back({font.glyphs[byte], x, y});
-      clusters.push_back({static_cast<int>(font.utf8[byte].size()), 1});
-      utf8 += font.utf8[byte];
     }
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(),
-                           static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+    // Without the text beside them: cairo finds each glyph's character in the
+    // font's own map once, for the text a reader searches, not at every glyph.
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   }
 
   int fd;
@@ -186,8 +182,6 @@ struct PdfDocument {
   cairo_t* cr = nullptr;
   double fontPitch = 0;
   std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;
-  std::string utf8;
 };
 
 namespace {
