@@ -1,6 +1,9 @@
 #include "control/program_flow.h"
 
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "charts/ahnentafel_chart.h"
 #include "charts/chart_closing.h"
@@ -8,8 +11,10 @@
 #include "charts/relationship_chart.h"
 #include "control/data_path.h"
 #include "control/failure_handler.h"
+#include "control/gedcom_cache.h"
 #include "control/prompts.h"
 #include "index/descent_index_build.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/host_path.h"
 
@@ -65,12 +70,43 @@ Step beginNewRun(Session& session, Database& database) {
   return Step::PathQuestion;
 }
 
-Step askForDataPath(Session& session, Database& database) {
+// The GEDCOM file imported, or the one imported earlier; its summary shown. Without
+// a database, the reason is shown and the user may re-enter the path.
+Step useGedcomFile(ProgramParts& parts, const std::filesystem::path& file) {
+  Screen& screen = parts.session.screen();
+  screen.write("Reading " + utf8ToCp437(file.string()) + " ...");
+  screen.endLine();
+  parts.session.console.present();
+  const GedcomData data = gedcomData(file, parts.gedcomImporting);
+  for (const std::string& line : data.lines) {
+    screen.write(utf8ToCp437(line));
+    screen.endLine();
+  }
+  if (!data.ready) {
+    screen.endLine();
+    showReenterOrQuit(screen);
+    return Step::DataPathKeyWait;
+  }
+  parts.database.useDataPath(dataPathFrom(data.folder.string()));
+  return Step::DataTest;
+}
+
+Step askForDataPath(ProgramParts& parts) {
+  Session& session = parts.session;
   session.at(120);
   Screen& screen = session.screen();
   screen.atColumn(15);
   screen.writeMarked("Enter {drive:\\path} of {PAF} data files ?  ");
-  database.useDataPath(dataPathFrom(session.console.readLine()));
+  if (!parts.gedcomArgument.empty()) {
+    // Answered by the argument, as if typed.
+    const std::string file = std::exchange(parts.gedcomArgument, {});
+    screen.write(utf8ToCp437(file));
+    screen.endLine();
+    return useGedcomFile(parts, file);
+  }
+  const std::string answer = session.console.readLine();
+  if (namesGedcomFile(answer)) return useGedcomFile(parts, hostPath(answer));
+  parts.database.useDataPath(dataPathFrom(answer));
   return Step::DataTest;
 }
 
@@ -247,7 +283,7 @@ Step runStep(ProgramParts& parts, Step step) {
     case Step::NewRun:
       return beginNewRun(session, database);
     case Step::PathQuestion:
-      return askForDataPath(session, database);
+      return askForDataPath(parts);
     case Step::DataTest:
       return testForData(session, database);
     case Step::DataNotFound:
