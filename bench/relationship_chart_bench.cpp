@@ -116,9 +116,10 @@ void indexBuild(benchmark::State& state, Tree& tree) {
 }
 
 void registerChart(const char* name, Tree& tree, Pick pick) {
-  benchmark::RegisterBenchmark(name, [&tree, pick](benchmark::State& state) {
-    relationship(state, tree, pick);
-  })->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(
+      name, [&tree, pick](benchmark::State& state) { relationship(state, tree, pick); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
 }
 
 }  // namespace
@@ -142,12 +143,14 @@ int main(int argc, char** argv) {
   // Two whose ancestries share no one, 16,383 and 32,767 persons: both tries
   // through a marriage are walked too.
   registerChart("RelationshipChart/complete_by_marriage", complete, {4, 3});
-  benchmark::RegisterBenchmark("IndexBuild/collapse", [&](benchmark::State& state) {
-    indexBuild(state, collapsed);
-  })->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("IndexBuild/complete", [&](benchmark::State& state) {
-    indexBuild(state, complete);
-  })->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("IndexBuild/collapse",
+                               [&](benchmark::State& state) { indexBuild(state, collapsed); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("IndexBuild/complete",
+                               [&](benchmark::State& state) { indexBuild(state, complete); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   const KeepingReporter results = runBenchmarks();
   double peak = 0;
   for (const char* chart :
