@@ -15,8 +15,8 @@
 #include "bench_support.h"
 #include "control/program_flow.h"
 #include "control/program_parts.h"
-#include "print/pdf_printer.h"
 #include "print/device_printer.h"
+#include "print/pdf_printer.h"
 #include "support/paf_builder.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "control/program_flow.h"
 #include "control/program_parts.h"
 #include "platform/failure.h"
-#include "print/pdf_printer.h"
-#include "print/device_printer.h"
 #include "platform/signal_exit.h"
 #include "platform/stream_console.h"
 #include "platform/terminal_console.h"
+#include "print/device_printer.h"
+#include "print/pdf_printer.h"
 
 namespace {
 
