@@ -3,8 +3,10 @@
 #include <string_view>
 
 #include "charts/ahnentafel_chart.h"
+#include "charts/ancestor_once_chart.h"
 #include "charts/chart_closing.h"
 #include "charts/descendant_chart.h"
+#include "charts/line_ends_chart.h"
 #include "control/data_path.h"
 #include "control/failure_handler.h"
 #include "control/prompts.h"
@@ -182,12 +184,20 @@ Step showMainMenu(ProgramParts& parts) {
   screen.locate(1, 15);
   screen.writeMarked("<{D}>escendant chart or <{A}>hnentafel or <Q>uit ? ");
   screen.endLine();
+  // The charts beyond the first two, on a row of their own.
+  screen.locate(2, 15);
+  screen.writeMarked("<{O}>nce-each ancestor, <{L}>ine ends");
+  screen.endLine();
   session.at(2684);
-  switch (waitForLetter(session.console, "DAQ")) {
+  switch (waitForLetter(session.console, "DAQOL")) {
     case 'D':
       return startDescendantChart(parts);
     case 'A':
       return stepAfter(runAhnentafelChart(session, parts.database, parts.output));
+    case 'O':
+      return stepAfter(runAncestorOnceChart(session, parts.database, parts.output));
+    case 'L':
+      return stepAfter(runLineEndsChart(session, parts.database, parts.output));
     default:
       return Step::ProgramEnd;  // the index stays, without the keep/erase question
   }
