@@ -27,14 +27,22 @@ struct FirstEntry {
   double number = 0;
 };
 
+// An entry of the generation under way, printed once the generation's counts,
+// which stand above it, are known.
+struct Pending {
+  IndexEntry entry;
+  bool referral = false;
+  double firstNumber = 0;  // of a referral
+};
+
 struct OnceWalk {
-  explicit OnceWalk(std::uint64_t persons, const IndexCensus& census)
-      : page(persons), census(census) {}
+  explicit OnceWalk(std::uint64_t persons) : page(persons) {}
   GenerationSteps steps;
   AhnentafelPage page;
   LeftOutBranches leftOut;
   PerRinTable<FirstEntry> first;
-  const IndexCensus& census;
+  IndexCounter counter;
+  std::vector<Pending> pending;
 };
 
 // The whole numbers from 1 to 2^53 - 1, which alone have parents in the index.
@@ -72,11 +80,6 @@ void printLine(Session& session, ChartOutput& output, const std::string& line, i
   ++output.pageLines;
 }
 
-void printImplexLine(Session& session, ChartOutput& output, const OnceWalk& walk) {
-  const int generation = walk.steps.generation();
-  printLine(session, output, implexLine(generation, walk.census.generations[generation]), 30200);
-}
-
 // " 12  SMITH, John (5) see No. 5": the person's number, name and RIN, and the
 // number under which he or she stands with the ancestors.
 void printReferral(Session& session, const Database& database, ChartOutput& output,
@@ -98,42 +101,63 @@ void printReferral(Session& session, const Database& database, ChartOutput& outp
   startPageWhenFull(session, output, walk.page);
 }
 
-void printEntry(Session& session, Database& database, ChartOutput& output,
-                const IndexEntry& entry, OnceWalk& walk) {
+// Decides what the entry prints: nothing above a referred entry, a referral for a
+// person printed already, else the person's lines.
+void takeEntry(const IndexEntry& entry, OnceWalk& walk) {
+  walk.counter.count(entry, walk.steps.generation());
   const bool whole = isWholeNumber(entry.number);
   const auto number = static_cast<std::uint64_t>(whole ? entry.number : 0);
   if (whole && walk.leftOut.leavesOut(number)) return;
   FirstEntry& first = walk.first[entry.rin];
   if (first.printed) {
     if (whole) walk.leftOut.referTo(number);
-    printReferral(session, database, output, entry, first.number, walk);
+    walk.pending.push_back({entry, true, first.number});
     return;
   }
   first = {true, entry.number};
-  session.at(30250);
-  printAhnentafelEntry(session, database, output, entry, walk.page);
+  walk.pending.push_back({entry, false, 0});
 }
 
-// False once the generation stop is reached: the walk ends there.
-bool reachGenerationOf(Session& session, ChartOutput& output, OnceWalk& walk, double number) {
-  for (int begun = walk.steps.beginFor(number); begun > 0; --begun) {
+// The header (the first stands in the opening lines), the counts and the entries.
+void printGeneration(Session& session, Database& database, ChartOutput& output, int generation,
+                     OnceWalk& walk) {
+  if (generation > 1) startNextGeneration(session, output, generation);
+  printLine(session, output, implexLine(generation, walk.counter.census().generations[generation]),
+            30200);
+  for (const Pending& pending : walk.pending) {
+    if (pending.referral) {
+      printReferral(session, database, output, pending.entry, pending.firstNumber, walk);
+    } else {
+      session.at(30250);
+      printAhnentafelEntry(session, database, output, pending.entry, walk.page);
+    }
+  }
+  walk.pending.clear();
+}
+
+// Ends the generations a number leaves behind; false once the generation stop is
+// reached: the walk ends there.
+bool reachGenerationOf(Session& session, Database& database, ChartOutput& output, OnceWalk& walk,
+                       double number) {
+  const int before = walk.steps.generation();
+  const int begun = walk.steps.beginFor(number);
+  for (int generation = before; generation < before + begun; ++generation) {
+    printGeneration(session, database, output, generation, walk);
     walk.leftOut.beginGeneration();
-    const int generation = walk.steps.generation() - begun + 1;
-    if (generation == kGenerationStop) return false;
-    startNextGeneration(session, output, generation);
-    printLine(session, output,
-              implexLine(generation, walk.census.generations[generation]), 30200);
   }
   return !walk.steps.stopped();
 }
 
 void walkIndex(Session& session, Database& database, ChartOutput& output, OnceWalk& walk) {
+  bool stopped = false;
   visitIndexEntries(database.index(), [&](const IndexEntry& entry) {
     session.at(30100);
-    if (!reachGenerationOf(session, output, walk, entry.number)) return false;
-    if (walk.steps.standsIn(entry.number)) printEntry(session, database, output, entry, walk);
+    stopped = !reachGenerationOf(session, database, output, walk, entry.number);
+    if (stopped) return false;
+    if (walk.steps.standsIn(entry.number)) takeEntry(entry, walk);
     return true;
   });
+  if (!stopped) printGeneration(session, database, output, walk.steps.generation(), walk);
 }
 
 void printTotals(Session& session, ChartOutput& output, const IndexCensus& census) {
@@ -189,14 +213,12 @@ ChartOutcome runAncestorOnceChart(Session& session, Database& database, ChartOut
   chooseOutputs(session, output);
   openChartFiles(session, database, output, kDiskFileName);
   session.at(30000);
-  const IndexCensus census = takeIndexCensus(database.index());
   session.screen().clear();
-  OnceWalk walk(database.individuals().recordCount(), census);
+  OnceWalk walk(database.individuals().recordCount());
   setUpPrinter(session, output);
   printOpeningLines(session, output, kTitleLine);
-  printImplexLine(session, output, walk);
   walkIndex(session, database, output, walk);
-  printTotals(session, output, census);
+  printTotals(session, output, walk.counter.census());
   printEndLines(session, output);
   return closeChart(session, database, output);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "index/index_entry.h"
+#include "index/per_rin_table.h"
 #include "platform/record_file.h"
 
 namespace kelbra {
@@ -43,8 +44,22 @@ struct IndexCensus {
   int deepestGeneration = 0;            // 0: the index holds no record
 };
 
-// Counts the index in one pass, in memory of a few bytes a RIN.
-IndexCensus takeIndexCensus(IndexFile& index);
+// Counts the records of an index as a walk meets them, in memory of a few bytes
+// a RIN.
+class IndexCounter {
+ public:
+  void count(const IndexEntry& entry, int generation);
+  const IndexCensus& census() const { return census_; }
+
+ private:
+  struct Sighting {
+    std::uint8_t firstGeneration = 0;  // 0: not met yet
+    std::uint8_t lastGeneration = 0;
+    bool ancestor = false;
+  };
+  IndexCensus census_;
+  PerRinTable<Sighting> seen_;
+};
 
 // Calls visit(entry) for each record of the index in order, until it returns false;
 // the records of each block read are taken where they lie.
@@ -58,8 +73,8 @@ void visitIndexEntries(IndexFile& index, Visit visit) {
       continue;
     }
     const std::uint64_t blockEnd = block.first + block.bytes.size() / IndexFile::kRecordLength;
-    for (const std::uint64_t end = blockEnd < recordCount + 1 ? blockEnd : recordCount + 1;
-         r < end; ++r) {
+    for (const std::uint64_t end = blockEnd < recordCount + 1 ? blockEnd : recordCount + 1; r < end;
+         ++r) {
       if (!visit(decodeIndexEntryAt(block.bytes, r - block.first))) return;
     }
   }

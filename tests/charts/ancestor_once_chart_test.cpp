@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -92,6 +94,53 @@ TEST(AncestorOnceChart, HoldsOnePersonLineForEachDistinctPersonOfAMillionEntries
   // From generation 3 on, the parents of the mother of generation 2 refer to
   // those of the father, and everything above them is left out.
   EXPECT_EQ(referrals, rins.size() - 3);
+}
+
+}  // namespace
+}  // namespace kelbra
+
+namespace kelbra {
+namespace {
+
+// Referred at 5 and 6 in generation 3: generation 4 leaves out 10 to 13, and
+// generation 5 20 to 27 together with the parents of 15, referred in 4.
+TEST(LeftOutBranches, DoubleTheirRunsAndAddTheParentsOfEachReferral) {
+  LeftOutBranches branches;
+  branches.referTo(5);
+  branches.referTo(6);
+  branches.beginGeneration();
+  for (std::uint64_t n = 8; n < 16; ++n) EXPECT_EQ(branches.leavesOut(n), n >= 10 && n <= 13) << n;
+  branches.referTo(15);
+  branches.beginGeneration();
+  for (std::uint64_t n = 16; n < 32; ++n) {
+    EXPECT_EQ(branches.leavesOut(n), (n >= 20 && n <= 27) || n >= 30) << n;
+  }
+  // Asked out of order, it still answers.
+  EXPECT_TRUE(branches.leavesOut(21));
+  EXPECT_FALSE(branches.leavesOut(17));
+}
+
+TEST(AncestorOnceChart, StopsAtTheGenerationStopAsTheAhnentafelChartDoes) {
+  Scenario scenario;
+  testing::ahnentafel::addSmiths(scenario.paf);
+  scenario.writePaf();
+  const double first53 = std::ldexp(1.0, 52);
+  scenario.writeIndex({{1, 1}, {first53, 2}, {first53 + 1, 3}, {2 * first53, 4}});
+  scenario.console.line(scenario.dataPath()).keys("E").keys("O").keys("D").keys("QK");
+  ASSERT_EQ(scenario.run(), 0);
+  const std::string disk = diskText(scenario);
+  // Generations 2 to 52 stand empty; 53 holds Thomas and Alice.
+  EXPECT_NE(disk.find("Generation  52  +"), std::string::npos);
+  EXPECT_NE(disk.find("    possible 2251799813685248, recorded 0, distinct 0, new 0, implex -"),
+            std::string::npos);
+  EXPECT_NE(
+      disk.find("    possible 4503599627370496, recorded 2, distinct 2, new 2, implex 0.0%\r\n"
+                " 4503599627370496  SMITH, Thomas (2)"),
+      std::string::npos)
+      << disk;
+  EXPECT_EQ(disk.find("Henry"), std::string::npos);
+  EXPECT_NE(disk.find("Entries in the index 3, distinct ancestors 2, deepest generation 53"),
+            std::string::npos);
 }
 
 }  // namespace

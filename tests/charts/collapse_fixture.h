@@ -15,9 +15,9 @@ namespace kelbra::testing::collapse {
 //   F has a mother O [14] and no father recorded; D's father I [10] has a father
 //   P [17] and no mother recorded; H [9], M [12], O, L, P, S, T have no parents
 inline void addCollapse(PafBuilder& paf) {
-  const char* given[] = {"Base", "Adam", "Berta", "Carl", "Dora", "Emil", "Frida", "Georg",
-                         "Hanna", "Ivo", "Jutta", "Max", "Nora", "Olga", "Kurt", "Lotte",
-                         "Paul", "Quirin", "Rolf", "Senta", "Till"};
+  const char* given[] = {"Base",  "Adam",  "Berta", "Carl",   "Dora", "Emil",  "Frida",
+                         "Georg", "Hanna", "Ivo",   "Jutta",  "Max",  "Nora",  "Olga",
+                         "Kurt",  "Lotte", "Paul",  "Quirin", "Rolf", "Senta", "Till"};
   const char sex[] = "MMFMFMFMFMFMFFMFMFMFM";
   for (int i = 0; i < 21; ++i) {
     Person person = personOf(i % 2 ? "Eck" : "Roth", given[i], "", sex[i]);
