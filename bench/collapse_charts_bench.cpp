@@ -160,8 +160,7 @@ int main(int argc, char** argv) {
   reportRatio(results, "Royal/line_ends_to_disk", "Royal/index_build", 1.0);
   for (const char* name : {"Royal/once_chart_to_disk", "Royal/line_ends_to_disk"}) {
     if (const auto* result = results.find(name)) {
-      reportBelow(std::string(name) + " peak memory", result->counters.at("peak_rss_MB"), 20,
-                  "MB");
+      reportBelow(std::string(name) + " peak memory", result->counters.at("peak_rss_MB"), 20, "MB");
     }
   }
   return 0;
