@@ -56,13 +56,12 @@ void chooseOutputs(Session& session, ChartOutput& output) {
   screen.atColumn(10);
   screen.writeMarked("Output to <{P}>rinter, <{D}>isk file, <{B}>oth, or <{N}>either ? ");
   screen.endLine();
-  output.choice = {};
-  output.pageLines = 0;
+  output.open({});
   session.at(20020);
   // The first key decides, whatever it is: any other key means the screen alone.
   const Key key = session.console.readKey();
-  output.choice.printer = key.is('P') || key.is('p') || key.is('B') || key.is('b');
-  output.choice.disk = key.is('D') || key.is('d') || key.is('B') || key.is('b');
+  output.open({.printer = key.is('P') || key.is('p') || key.is('B') || key.is('b'),
+               .disk = key.is('D') || key.is('d') || key.is('B') || key.is('b')});
 }
 
 void openChartFiles(Session& session, Database& database, ChartOutput& output,
@@ -74,14 +73,14 @@ void openChartFiles(Session& session, Database& database, ChartOutput& output,
   session.at(20080);
   database.openIndexForReading();
   output.keepPrinterOff(database.pafIdentities());
-  if (!output.choice.disk) return;
+  if (!output.choice().disk) return;
   session.at(20100);
   output.closeDiskFile();
   output.openDiskFile(database.pathOf(diskFileName), database.pafIdentities());
 }
 
 void setUpPrinter(Session& session, ChartOutput& output) {
-  if (!output.choice.printer) return;
+  if (!output.printing()) return;
   int location = kPrinterSetUpStep;
   for (std::string_view sequence : kPrinterSetUp) {
     session.at(location++);
@@ -91,7 +90,7 @@ void setUpPrinter(Session& session, ChartOutput& output) {
 
 void printOpeningLines(Session& session, ChartOutput& output, std::string_view title) {
   const std::string header = generationHeader(1, HeaderField::Padded);
-  if (output.choice.printer) {
+  if (output.printing()) {
     session.at(20160);
     for (int i = 0; i < 3; ++i) output.toPrinter("");
     session.at(20170);
@@ -99,7 +98,6 @@ void printOpeningLines(Session& session, ChartOutput& output, std::string_view t
     output.toPrinter("");
     session.at(20180);
     output.toPrinter(header);
-    output.pageLines = 6;
   }
   session.at(20190);
   output.toDisk(title);
@@ -117,10 +115,9 @@ void startNextGeneration(Session& session, ChartOutput& output, int generation) 
   session.screen().endLine();
   output.toScreen(header);
   session.at(20260);
-  output.toPrinter("");
+  output.toPrinterUncounted("");
   session.at(20270);
   output.toPrinter(header);
-  if (output.choice.printer) ++output.pageLines;
   session.at(20280);
   output.toDisk("");
   output.toDisk(header);

@@ -5,29 +5,17 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "charts/person_reading.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
+#include "platform/byte_scan.h"
 
 namespace kelbra {
 
 namespace {
 
 constexpr int kFullPage = 56;
-
-#if defined(__SSE2__)
-// 32 bytes, those from `from` up to `to` of the value, the others zero.
-constexpr std::array<std::uint8_t, 32> byteRun(std::uint8_t value, std::size_t from,
-                                               std::size_t to) {
-  std::array<std::uint8_t, 32> bytes{};
-  for (std::size_t i = from; i < to; ++i) bytes[i] = value;
-  return bytes;
-}
-#endif
 
 // " (12)": the RIN's digits, without the blank of its number text.
 void appendRin(std::string& line, double rin) {
@@ -47,8 +35,10 @@ void buildDeathLine(std::string& line, const PersonTexts& person) {
   line += person.deathPlace;
 }
 
-void appendBirth(std::string& line, std::string_view label, const PersonTexts& person) {
-  line += label;
+// " b: 1820 Leeds" after the blanks given; " c:" when the date is the christening's.
+void appendBirth(std::string& line, std::string_view blanks, const PersonTexts& person) {
+  line += blanks;
+  line += person.christened ? "c:" : "b:";
   line += person.birthDate;
   line += ' ';
   line += person.birthPlace;
@@ -61,7 +51,7 @@ void appendAfterNumber(std::string& line, double rin, const PersonTexts& person)
   line += person.given.first;
   line += person.given.second;
   appendRin(line, rin);
-  appendBirth(line, " b:", person);
+  appendBirth(line, " ", person);
 }
 
 void buildPersonLines(AhnentafelBuffers& buffers, const IndexEntry& entry) {
@@ -80,14 +70,8 @@ void buildSpouseLines(AhnentafelBuffers& buffers, double rin, const PersonTexts&
   line += spouse.surname;
   line += spouse.given.first;
   appendRin(line, rin);
-  appendBirth(line, "  b:", spouse);
+  appendBirth(line, "  ", spouse);
   buildDeathLine(buffers.deathLine, spouse);
-}
-
-void printCounted(ChartOutput& output, const std::string& line) {
-  if (!output.choice.printer) return;
-  output.toPrinter(line);
-  ++output.pageLines;
 }
 
 // Screen and disk first, the printer last, so that a printer fault leaves the
@@ -106,10 +90,10 @@ void outputLines(Session& session, ChartOutput& output, const std::string& line,
     output.toScreen(deathLine);
   }
   session.at(22200);
-  printCounted(output, line);
+  output.toPrinter(line);
   if (died) {
     session.at(22220);
-    printCounted(output, deathLine);
+    output.toPrinter(deathLine);
   }
 }
 
@@ -138,13 +122,10 @@ void outputLines(Session& session, ChartOutput& output, std::string_view number,
     output.toScreen(lines.deathLine);
   }
   session.at(22200);
-  if (output.choice.printer) {
-    output.toPrinter(number, lines.afterNumber);
-    ++output.pageLines;
-  }
+  output.toPrinter(number, lines.afterNumber);
   if (died) {
     session.at(22220);
-    printCounted(output, lines.deathLine);
+    output.toPrinter(lines.deathLine);
   }
 }
 
@@ -163,9 +144,9 @@ double spouseRinOf(Session& session, Database& database, const IndividualRecord&
 }
 
 void startNewPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage& page) {
-  if (!output.choice.printer || output.pageLines <= kFullPage) return;
+  if (!output.printing() || output.pageLines() <= kFullPage) return;
   session.at(22270);
-  output.pageBreakToPrinter();
+  output.pageBreak();
   session.at(22280);
   output.toPrinter("");
   session.at(22290);
@@ -173,7 +154,6 @@ void startNewPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage&
                    printedNumber(static_cast<double>(page.pageNumber)));
   session.at(22300);
   output.toPrinter("");
-  output.pageLines = 3;
   ++page.pageNumber;
 }
 
@@ -241,25 +221,7 @@ std::string_view AhnentafelNumberText::of(double number) {
 
 // The digit goes up by one and the nines after it become noughts, all in one store.
 void AhnentafelNumberText::countOnAt(std::size_t digit) {
-#if defined(__SSE2__)
-  // Sixteen bytes from kOneAt + 15 - digit hold a one at the digit; from
-  // kNineAfter + 15 - digit, a nine at each position after it; and from
-  // kWithin + 16 - size, all ones within the text.
-  static constexpr auto kOneAt = byteRun(1, 15, 16);
-  static constexpr auto kNineAfter = byteRun(9, 16, 32);
-  static constexpr auto kWithin = byteRun(0xFF, 0, 16);
-  const auto at = [](const auto& table, std::size_t from) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data() + from));
-  };
-  const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(counted_.data()));
-  const __m128i nines =
-      _mm_and_si128(at(kNineAfter, 15 - digit), at(kWithin, kCountedWidth - countedSize_));
-  const __m128i counted = _mm_sub_epi8(_mm_add_epi8(text, at(kOneAt, 15 - digit)), nines);
-  _mm_store_si128(reinterpret_cast<__m128i*>(counted_.data()), counted);
-#else
-  ++counted_[digit];
-  for (std::size_t nine = digit + 1; nine < countedSize_; ++nine) counted_[nine] = '0';
-#endif
+  byte_scan::countOnAt(counted_.data(), digit, countedSize_);
 }
 
 // A number that does not follow the last one, or whose last digit carries.

@@ -68,16 +68,9 @@ std::string implexLine(int generation, const GenerationCount& count) {
          percentText(count.recorded - count.distinct, count.recorded);
 }
 
-// A line that stands on its own on every output, counted on the printed page.
 void printLine(Session& session, ChartOutput& output, const std::string& line, int location) {
   session.at(location);
-  output.toScreen(line);
-  session.at(location + 2);
-  output.toDisk(line);
-  session.at(location + 4);
-  if (!output.choice.printer) return;
-  output.toPrinter(line);
-  ++output.pageLines;
+  output.line(line);
 }
 
 // " 12  SMITH, John (5) see No. 5": the person's number, name and RIN, and the

@@ -15,7 +15,7 @@ constexpr std::string_view kTenPerInch = "\x12";
 constexpr std::string_view kLeftMarginZero{"\x1bl\0", 3};
 
 void resetPrinter(Session& session, ChartOutput& output) {
-  if (!output.choice.printer) return;
+  if (!output.printing()) return;
   session.at(20580);
   output.toPrinterRaw(kTenPerInch);
   session.at(20590);
@@ -53,7 +53,7 @@ ChartOutcome closeChart(Session& session, Database& database, ChartOutput& outpu
   session.at(20550);
   output.toPrinter(kCreditLine);
   session.at(20560);
-  output.pageBreakToPrinter();
+  output.pageBreak();
   resetPrinter(session, output);
   session.at(20600);
   closeChartFiles(database, output);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failure.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
@@ -15,7 +16,7 @@ namespace kelbra {
 // aborts. Abort ends the program by throwing from here.
 class DeviceFaultHandler {
  public:
-  virtual void printerFailed() = 0;
+  virtual void printerFailed(const Failure& fault) = 0;
 
  protected:
   ~DeviceFaultHandler() = default;
@@ -28,7 +29,11 @@ struct OutputChoice {
 };
 
 // The chart output: each chart line to the screen, and as chosen to the chart's
-// disk file and to the printer; and the line count of the printed page under way.
+// disk file and to the printer; and the lines on the printed page under way.
+//
+// A chart opens it with the output choice, sends its lines (line, or a step's
+// own toScreen, toDisk and toPrinter where the screen shows the line otherwise),
+// breaks the printed page with pageBreak, and ends with closeChart (chart_closing.h).
 class ChartOutput {
  public:
   ChartOutput(Screen& screen, Printer& printer, DeviceFaultHandler& faults)
@@ -36,8 +41,22 @@ class ChartOutput {
   ChartOutput(const ChartOutput&) = delete;
   ChartOutput& operator=(const ChartOutput&) = delete;
 
-  OutputChoice choice;
-  int pageLines = 0;  // printer lines on the page under way, as the chart counts them
+  // A chart begins: where its lines go, and no line yet on the printed page.
+  void open(OutputChoice choice);
+  // The same, and with the disk chosen the chart's text file created (see
+  // openDiskFile).
+  void open(OutputChoice choice, std::string_view dosName, const FileIdentities& untouchable);
+  OutputChoice choice() const { return choice_; }
+  bool printing() const { return choice_.printer; }
+  // Printer lines on the page under way: each line sent to the printer counts,
+  // and a page break starts the count again. Without the printer it stays 0.
+  int pageLines() const { return pageLines_; }
+
+  // The line to the screen, then the disk file, then the printer: a printer
+  // fault leaves the line shown and written.
+  void line(std::string_view text);
+  // The form feed line that starts a new printed page, when the printer is chosen.
+  void pageBreak();
 
   Screen& screen() { return screen_; }
 
@@ -59,9 +78,10 @@ class ChartOutput {
   void toDisk(std::string_view line);
   // The line and CR LF in one send, when the printer is chosen.
   void toPrinter(std::string_view line);
-  // The form feed line of a page break, when the printer is chosen.
-  void pageBreakToPrinter();
-  // Printer control bytes as they are, when the printer is chosen.
+  // A printer line that the page's count leaves out: a spacing line that a
+  // chart's rule counts as one with the line after it.
+  void toPrinterUncounted(std::string_view line);
+  // Printer control bytes as they are, when the printer is chosen; not a line.
   void toPrinterRaw(std::string_view bytes);
   // Ends the printer stream after a chart, so that a printer command takes each
   // chart as a job of its own; the next chart opens it again. After Retry it is
@@ -86,6 +106,8 @@ class ChartOutput {
 
   Screen& screen_;
   Printer& printer_;
+  OutputChoice choice_;
+  int pageLines_ = 0;
   DeviceFaultHandler& faults_;
   std::optional<TextFile> diskFile_;
   std::string printerLine_;  // reused from line to line: a long chart prints a million

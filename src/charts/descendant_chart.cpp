@@ -26,6 +26,7 @@ struct LineEnds {
   double ancestorRin = 0;
   double descendantRin = 0;
   IndexEntry ancestor;  // the ancestor's record: the chart starts from it
+  std::uint64_t ancestorPosition = 0;
   double descendantNumber = 0;
   double recordCount = 0;  // records of the descent index
 };
@@ -55,8 +56,7 @@ void prepare(Session& session, Database& database, ChartOutput& output, LineEnds
   screen.write("         ***  STANDBY  ***              ");
   screen.endLine();
   openChartFiles(session, database);
-  output.choice = {};
-  output.pageLines = 0;
+  output.open({});
   output.keepPrinterOff(database.pafIdentities());
   ends.recordCount = static_cast<double>(database.index().recordCount());
 }
@@ -80,6 +80,7 @@ bool findAncestor(Session& session, Database& database, LineEnds& ends) {
     const IndexEntry entry = readIndexEntry(index, position);
     if (entry.rin != ends.ancestorRin) continue;
     ends.ancestor = entry;
+    ends.ancestorPosition = static_cast<std::uint64_t>(position);
     return true;
   }
   return false;
@@ -128,7 +129,7 @@ ChartOutcome reenterOrQuit(Session& session, Database& database, ChartOutput& ou
   return waitForLetter(session.console, "RQ") == 'R' ? ChartOutcome::ReEnter : ChartOutcome::Quit;
 }
 
-void createDiskFile(Session& session, Database& database, ChartOutput& output) {
+void showDiskFileName(Session& session, Database& database) {
   session.at(3040);
   Screen& screen = session.screen();
   screen.endLine();
@@ -136,12 +137,10 @@ void createDiskFile(Session& session, Database& database, ChartOutput& output) {
   screen.write("Disk File will be ");
   screen.writeIn(database.pathOf(kDiskFileName), Colour::Highlight);
   screen.endLine();
-  output.openDiskFile(database.pathOf(kDiskFileName), database.pafIdentities());
-  output.choice.disk = true;
 }
 
-// Sets the output choice from the key pressed; false when the chart goes to the
-// screen alone.
+// Opens the output with the choice of the key pressed; false when the chart goes
+// to the screen alone.
 bool chooseOutputs(Session& session, Database& database, ChartOutput& output) {
   session.at(3000);
   Screen& screen = session.screen();
@@ -149,10 +148,11 @@ bool chooseOutputs(Session& session, Database& database, ChartOutput& output) {
   screen.atColumn(7);
   screen.writeMarked("Send output to <{D}>isk file, <{P}>rinter, <{B}>oth, or <{N}>either ? ");
   session.at(3020);
-  const char choice = waitForLetter(session.console, "DPBN");
-  if (choice == 'N') return false;
-  if (choice != 'P') createDiskFile(session, database, output);
-  if (choice != 'D') output.choice.printer = true;
+  const char key = waitForLetter(session.console, "DPBN");
+  if (key == 'N') return false;
+  const OutputChoice choice{.printer = key != 'D', .disk = key != 'P'};
+  if (choice.disk) showDiskFileName(session, database);
+  output.open(choice, database.pathOf(kDiskFileName), database.pafIdentities());
   return true;
 }
 
@@ -173,7 +173,7 @@ void printTitle(Session& session, ChartOutput& output) {
   session.at(3120);
   output.toDisk(title);
   output.toDisk(" ");
-  if (!output.choice.printer) return;
+  if (!output.printing()) return;
   session.at(3140);
   screen.endLine();
   screen.atColumn(15);
@@ -183,7 +183,6 @@ void printTitle(Session& session, ChartOutput& output) {
   for (int i = 0; i < 3; ++i) output.toPrinter("");
   output.toPrinter(title);
   output.toPrinter("");
-  output.pageLines = 5;
 }
 
 // Prints the ancestor, then scans the index upwards from its last record for each
@@ -195,6 +194,7 @@ ChartOutcome walkLine(Session& session, Database& database, ChartOutput& output,
   DescendantChartState chart;
   chart.descendantRin = ends.descendantRin;
   chart.currentNumber = ends.ancestor.number;
+  chart.entryPosition = ends.ancestorPosition;
   if (printPersonEntry(session, database, output, chart, ends.ancestor.rin) ==
       EntryOutcome::ChartEnded) {
     return printRelationshipSentence(session, database, output, chart);

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "charts/ahnentafel_chart.h"
 #include "charts/ahnentafel_entry.h"
 #include "charts/chart_closing.h"
 #include "charts/path_words.h"
 #include "charts/person_reading.h"
+#include "charts/text_wrap.h"
 #include "index/index_census.h"
 #include "index/per_rin_table.h"
 #include "paf/paf_records.h"
@@ -18,7 +21,6 @@ namespace {
 
 constexpr std::string_view kDiskFileName = "ENDLINES.TXT";
 constexpr std::string_view kTitleLine = "                                 ENDS OF LINES";
-constexpr std::size_t kLineWidth = 78;
 constexpr std::size_t kPathIndent = 9;
 
 enum class Missing { None, Father, Mother, Both };
@@ -62,24 +64,18 @@ std::string_view missingWords(Missing missing) {
 
 void printCountedLine(Session& session, ChartOutput& output, const std::string& line) {
   session.at(31200);
-  output.toScreen(line);
-  session.at(31210);
-  output.toDisk(line);
-  session.at(31220);
-  if (!output.choice.printer) return;
-  output.toPrinter(line);
-  ++output.pageLines;
+  output.line(line);
 }
 
 // "         generation 4, mother's father's father: no parents recorded"
 void printWhereTheLineEnds(Session& session, ChartOutput& output, const IndexEntry& entry,
                            int generation, Missing missing) {
-  const std::string text = std::string(kPathIndent, ' ') + "generation " +
-                           std::to_string(generation) + ", " + pathWords(entry.number) + ": " +
-                           std::string(missingWords(missing));
-  for (const std::string& line : wrapWords(text, kLineWidth, kPathIndent)) {
-    printCountedLine(session, output, line);
-  }
+  std::vector<std::string> lines;
+  appendWrapped(lines,
+                "generation " + std::to_string(generation) + ", " + pathWords(entry.number) + ": " +
+                    std::string(missingWords(missing)),
+                kPathIndent, kPathIndent);
+  for (const std::string& line : lines) printCountedLine(session, output, line);
 }
 
 void printEnd(Session& session, Database& database, ChartOutput& output, const IndexEntry& entry,
@@ -113,12 +109,11 @@ void walkIndex(Session& session, Database& database, ChartOutput& output, EndsWa
 }
 
 void printTitle(Session& session, ChartOutput& output) {
-  if (output.choice.printer) {
+  if (output.printing()) {
     session.at(31010);
     for (int i = 0; i < 3; ++i) output.toPrinter("");
     output.toPrinter(kTitleLine);
     output.toPrinter("");
-    output.pageLines = 5;
   }
   session.at(31020);
   output.toDisk(kTitleLine);
@@ -160,27 +155,6 @@ void printCounts(Session& session, ChartOutput& output, const EndsWalk& walk) {
 }
 
 }  // namespace
-
-std::vector<std::string> wrapWords(std::string_view text, std::size_t width, std::size_t indent) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', text.find_first_not_of(' ', at)), text.size());
-    const std::string_view word = text.substr(at, end - at);  // with the blanks before it
-    const bool fresh = line.empty() || line.size() == indent;
-    if (!fresh && line.size() + word.size() > width) {
-      lines.push_back(line);
-      line.assign(indent, ' ');
-      line += word.substr(word.find_first_not_of(' '));
-    } else {
-      line += word;
-    }
-    at = end;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 ChartOutcome runLineEndsChart(Session& session, Database& database, ChartOutput& output) {
   chooseOutputs(session, output);

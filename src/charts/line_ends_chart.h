@@ -1,9 +1,5 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "charts/chart_outcome.h"
 #include "charts/chart_output.h"
 #include "paf/database.h"
@@ -17,10 +13,5 @@ namespace kelbra {
 // person from the base individual and the parent missing. It ends with the lines
 // ending in each generation. Written to ENDLINES.TXT when the disk is chosen.
 ChartOutcome runLineEndsChart(Session& session, Database& database, ChartOutput& output);
-
-// The words of a text in lines of at most width characters, broken at blanks, the
-// lines after the first beginning with indent blanks; a word longer than a line
-// stands alone on its line.
-std::vector<std::string> wrapWords(std::string_view text, std::size_t width, std::size_t indent);
 
 }  // namespace kelbra

@@ -60,6 +60,11 @@ void readPersonInto(Session& session, const Database& database, double rin, Pers
   buildPlace(person.deathPlace, names, [&](int level) { return record.deathPlace(level); });
   session.at(kBirthDateStep);
   buildDate(person.birthDate, record.birthDate(), session.currentYear);
+  person.christened = false;
+  if (person.birthDate.empty()) {
+    buildDate(person.birthDate, record.secondDate(), session.currentYear);
+    person.christened = !person.birthDate.empty();
+  }
   session.at(kDeathDateStep);
   buildDate(person.deathDate, record.deathDate(), session.currentYear);
 }

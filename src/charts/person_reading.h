@@ -12,7 +12,10 @@ namespace kelbra {
 // What both charts print of one person, read fresh for every entry.
 struct PersonTexts {
   IndividualRecord record;
-  std::string birthDate;  // date texts: empty, or beginning with a blank
+  // Date texts: empty, or beginning with a blank. Without a birth date shown, the
+  // birth date text is the christening's (the second date), when that is shown.
+  std::string birthDate;
+  bool christened = false;  // birthDate is the christening's
   std::string deathDate;
   std::string surname;  // the chart surname
   GivenNameFragments given;

@@ -126,6 +126,49 @@ TEST(AhnentafelChart, AMarriageWithoutASpouseGivesNoSpouseLine) {
   expectPrinterGolden(scenario, "no_spouse");
 }
 
+// A person known by a christening alone shows it as "c:", on the base
+// individual's lines and on those of the ancestors alike; a birth date, where
+// there is one, keeps "b:" whatever the second date holds, and a christening in a
+// year not shown is no date.
+TEST(AhnentafelChart, AChristeningStandsInForAMissingBirthDateAsC) {
+  Scenario scenario;
+  testing::Person anna = testing::personOf("Holm", "Anna", "", 'F');
+  anna.second = testing::packDate(1801, 4, 3);
+  anna.birthPlace = testing::placeOf("Ystad");
+  anna.death = testing::packDate(1870);
+  scenario.paf.person(anna);
+  testing::Person per = testing::personOf("Holm", "Per");
+  per.second = testing::packDate(1771, 1, 2);
+  scenario.paf.person(per);
+  testing::Person karin = testing::personOf("Ek", "Karin", "", 'F');
+  karin.birth = testing::packDate(1775);
+  karin.second = testing::packDate(1776, 5, 6);
+  karin.birthPlace = testing::placeOf("Lund");
+  scenario.paf.person(karin);
+  testing::Person lars = testing::personOf("Berg", "Lars");
+  lars.second = testing::packDate(1798, 0, 0, testing::kAbout);
+  scenario.paf.person(lars);
+  testing::Person nils = testing::personOf("Holm", "Nils");
+  nils.second = testing::packDate(testing::kTestYear + 1);
+  nils.birthPlace = testing::placeOf("Malmo");
+  scenario.paf.person(nils);
+  scenario.paf.marriage(4, 1);
+  scenario.paf.parents(1, scenario.paf.marriage(2, 3));
+  scenario.paf.parents(2, scenario.paf.marriage(5, 0));
+  scenario.writePaf();
+  scenario.writeIndex({{1, 1}, {2, 2}, {3, 3}, {4, 5}});
+  scriptOneChart(scenario, "B");
+  EXPECT_EQ(scenario.run(), 0);
+  expectDiskGolden(scenario, "christenings");
+  // Paper has the same lines.
+  const std::string disk = textOf(scenario.fileBytes("AHNENTAF.TXT"));
+  for (std::string_view line :
+       {" 1  HOLM, Anna (1) c: 3 Apr 1801 Ystad\r\n",
+        "    Spouse: BERG, Lars (4)  c: Abt  1798 \r\n", " 2  HOLM, Per (2) c: 2 Jan 1771 \r\n"}) {
+    EXPECT_NE(scenario.printer.bytes().find(line), std::string::npos) << line << disk;
+  }
+}
+
 TEST(AhnentafelChart, ThePersonLineIsTheSameOnScreenDiskAndPaper) {
   Scenario scenario;
   addSmiths(scenario.paf);
@@ -275,12 +318,12 @@ TEST(AhnentafelChart, AnyOtherKeyAtTheOutputChoiceMeansTheScreenAlone) {
       scenario.console.keys("X");
     }
     scenario.console.keys("QK");
-    scenario.output.choice = {.printer = true, .disk = true};
+    scenario.output.open({.printer = true, .disk = true});
     EXPECT_EQ(scenario.run(), 0);
     EXPECT_EQ(scenario.printer.bytes(), "");
     EXPECT_FALSE(scenario.hasFile("AHNENTAF.TXT"));
-    EXPECT_FALSE(scenario.output.choice.disk);
-    EXPECT_FALSE(scenario.output.choice.printer);
+    EXPECT_FALSE(scenario.output.choice().disk);
+    EXPECT_FALSE(scenario.output.choice().printer);
     // The output question as it waited for its key.
     EXPECT_TRUE(screenMatches(scenario.console.screenAtWait(4), R"(
 |

@@ -29,34 +29,41 @@ class AhnentafelEntry : public ::testing::Test {
     fixture::prepareForChart(scenario);
     scenario.database.openIndividuals();
     scenario.database.openNamesFile();
-    scenario.output.choice.printer = true;
+    scenario.output.open({.printer = true});
+  }
+  // The page under way as earlier entries would have left it, with this many
+  // lines printed; their bytes are not kept.
+  void standOnLine(int lines) {
+    for (int i = 0; i < lines; ++i) scenario.output.toPrinter("");
+    recordedBefore = scenario.printer.bytes().size();
   }
   void print(double number, double rin) {
     printAhnentafelEntry(scenario.session, scenario.database, scenario.output, {number, rin}, page);
   }
-  std::string paper() const { return scenario.printer.bytes(); }
+  std::string paper() const { return scenario.printer.bytes().substr(recordedBefore); }
 
   Scenario scenario;
   AhnentafelPage page;
+  std::size_t recordedBefore = 0;
 };
 
 TEST_F(AhnentafelEntry, APageBreaksOnceMoreThanFiftySixLinesArePrinted) {
   addSmiths(scenario.paf);
   open();
-  scenario.output.pageLines = 54;
+  standOnLine(54);
   print(3, 3);  // Alice: her line and her death line, 56
-  EXPECT_EQ(scenario.output.pageLines, 56);
+  EXPECT_EQ(scenario.output.pageLines(), 56);
   EXPECT_EQ(paper().find('\f'), std::string::npos);
   print(2, 2);  // Thomas: one line, 57
   EXPECT_TRUE(paper().ends_with(" 2  SMITH, Thomas (2) b: 1820 , Leeds\r\n" + kNewPage));
-  EXPECT_EQ(scenario.output.pageLines, 3);
+  EXPECT_EQ(scenario.output.pageLines(), 3);
   EXPECT_EQ(page.pageNumber, 3);
 }
 
 TEST_F(AhnentafelEntry, TheBaseIndividualAndTheSpouseAreCountedBeforeOnePageCheck) {
   addSmiths(scenario.paf);
   open();
-  scenario.output.pageLines = 53;
+  standOnLine(53);
   print(1, 1);  // four lines: the base individual, the spouse, their death lines
   EXPECT_TRUE(paper().ends_with("d: 30 Nov 1920 Wakefield\r\n" + kNewPage)) << paper();
   EXPECT_EQ(paper().find('\f'), paper().rfind('\f'));
@@ -68,9 +75,9 @@ TEST_F(AhnentafelEntry, AMarriageWithoutASpouseSkipsThePageCheckOfItsEntry) {
   scenario.paf.person(personOf("Smith", "Thomas"));
   scenario.paf.marriage(1, 0);
   open();
-  scenario.output.pageLines = 56;
+  standOnLine(56);
   print(1, 1);
-  EXPECT_EQ(scenario.output.pageLines, 57);
+  EXPECT_EQ(scenario.output.pageLines(), 57);
   EXPECT_EQ(paper(), " 1  SMITH, John (1) b: \r\n");
   print(2, 2);
   EXPECT_EQ(paper(), " 1  SMITH, John (1) b: \r\n 2  SMITH, Thomas (2) b: \r\n" + kNewPage);
@@ -79,10 +86,9 @@ TEST_F(AhnentafelEntry, AMarriageWithoutASpouseSkipsThePageCheckOfItsEntry) {
 TEST_F(AhnentafelEntry, WithoutThePrinterNothingIsCounted) {
   addSmiths(scenario.paf);
   open();
-  scenario.output.choice.printer = false;
-  scenario.output.pageLines = 56;
+  scenario.output.open({});
   print(1, 1);
-  EXPECT_EQ(scenario.output.pageLines, 56);
+  EXPECT_EQ(scenario.output.pageLines(), 0);
   EXPECT_EQ(paper(), "");
   EXPECT_TRUE(testing::screenMatches(scenario.console.screen(), R"(
  1  SMITH, John William (1) b: 12 Mar 1850 Leeds, Yorkshire, England|
@@ -114,13 +120,13 @@ TEST_F(AhnentafelEntry, ABaseIndividualWhoIsNotAManHasTheHusbandAsSpouse) {
     fixture::prepareForChart(fresh);
     fresh.database.openIndividuals();
     fresh.database.openNamesFile();
-    fresh.output.choice.printer = true;
+    fresh.output.open({.printer = true});
     AhnentafelPage counts;
     printAhnentafelEntry(fresh.session, fresh.database, fresh.output, {1, 1}, counts);
     EXPECT_EQ(fresh.printer.bytes(),
               " 1  SMITH, Jane (1) b: \r\n    Spouse: BROWN, Peter (2)  b: Bef  1801 \r\n")
         << "sex code " << sex;
-    EXPECT_EQ(fresh.output.pageLines, 2);
+    EXPECT_EQ(fresh.output.pageLines(), 2);
   }
 }
 
@@ -184,14 +190,14 @@ struct ManyPersonsChart {
     fixture::prepareForChart(scenario);
     scenario.database.openIndividuals();
     scenario.database.openNamesFile();
-    scenario.output.choice.printer = true;
+    scenario.output.open({.printer = true});
   }
   void print(int rin) {
     expected += " " + digitsOf(number) + "  SURNAME" + std::to_string(rin) + ", Given" +
                 std::to_string(rin) + " (" + std::to_string(rin) + ") b: \r\n";
     printAhnentafelEntry(scenario.session, scenario.database, scenario.output,
                          {number++, static_cast<double>(rin)}, page);
-    scenario.output.pageLines = 0;
+    scenario.output.open({.printer = true});  // no page break among them
   }
 
   Scenario scenario;

@@ -147,7 +147,7 @@ TEST(ControlBytesInPieces, TheScreenKeepsShowingThem) {
 // not a control are written as they are.
 TEST(ControlBytesInPieces, EveryOneIsFoundWhereverItStandsInTheLine) {
   Scenario s;
-  s.output.choice.disk = true;
+  s.output.open({.disk = true});
   s.output.openDiskFile(s.dataPath() + "LINES.TXT");
   const std::string plain = "abcdefghijklmnopqrstu";
   std::string expected;

@@ -45,6 +45,30 @@ TEST_F(DescendantChart, FourGenerationsOnDiskAndPaperMatchTheirGoldenFiles) {
   EXPECT_FALSE(bench.database.isOpen(DataFile::Index));
 }
 
+// Without a birth date the christening is shown, labelled "Chr:"; a birth date
+// keeps "Born:" beside a christening.
+TEST_F(DescendantChart, AChristeningStandsInForAMissingBirthDateAsChr) {
+  const FatherLine line = buildFatherLine(bench.paf, 2);
+  const auto christen = [&](int rin, testing::DateBytes date, bool keepBirth) {
+    auto& record = bench.paf.individual(rin);
+    if (!keepBirth) std::fill(record.begin() + 11, record.begin() + 15, 0);
+    std::copy(date.begin(), date.end(), record.begin() + 23);
+  };
+  christen(line.man(2), testing::packDate(1896, 2, 9), false);
+  christen(line.wife(1), testing::packDate(1925, 0, 0, testing::kAfter), false);
+  christen(line.man(1), testing::packDate(1923), true);
+  bench.writeDatabase();
+  bench.writeIndex(line.index);
+  pickBoth(line.man(2), line.man(1));
+  bench.console.keys("D").line("Christenings").keys("x");
+  EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
+  expectGolden("descendant/christenings.DESCDAT.TXT", bench.fileBytes("DESCDAT.TXT"));
+  const std::string screen = screenText();
+  EXPECT_NE(screen.find("       Chr: 9 Feb 1896               Leeds, Yorkshire, England|"),
+            std::string::npos)
+      << screen;
+}
+
 TEST_F(DescendantChart, AsksForOutputsAndTitleBelowTheStandbyLine) {
   const FatherLine line = buildFatherLine(bench.paf, 2);
   bench.writeDatabase();

@@ -71,20 +71,5 @@ TEST(PathWords, SpellTheWayUpFromTheBitsOfTheNumber) {
   EXPECT_EQ(pathWords(0x1p52).size(), std::string("father's ").size() * 51 + 6);
 }
 
-TEST(WrapWords, BreaksAtBlanksAndIndentsTheLinesAfterTheFirst) {
-  const struct {
-    const char* text;
-    std::size_t width;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"  one two three", 9, {"  one two", "  three"}},
-      {"  one two three", 15, {"  one two three"}},
-      {"  one two three", 14, {"  one two", "  three"}},
-      {"  alongword b", 6, {"  alongword", "  b"}},
-      {"", 10, {}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(wrapWords(c.text, c.width, 2), c.lines) << c.text;
-}
-
 }  // namespace
 }  // namespace kelbra

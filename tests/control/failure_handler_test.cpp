@@ -73,7 +73,7 @@ TEST(FailureHandler, RetryAfterAPrinterFaultSendsTheLineThatFailedAgain) {
   Scenario s;
   s.printer.failAt(2);
   s.console.keys("x").specialKey().keys("r");
-  s.output.choice.printer = true;
+  s.output.open({.printer = true});
   s.session.at(20400);
   s.output.toPrinter("one");
   s.output.toPrinter("two");
@@ -95,7 +95,7 @@ TEST(FailureHandler, APrinterFaultThatPersistsAsksAgainForTheSameLine) {
   Scenario s;
   s.printer.failAt(1, true);
   s.console.keys("rra");
-  s.output.choice.printer = true;
+  s.output.open({.printer = true});
   s.session.at(20160);
   EXPECT_THROW(s.output.toPrinter("first"), ProgramEnd);
   EXPECT_EQ(s.printer.sends(), 3);
@@ -124,7 +124,7 @@ TEST(FailureHandler, AbortAfterAPrinterFaultClosesTheFilesKeepingWhatWasWritten)
   s.useDataFolder();
   s.database.openIndex();
   s.database.index().write(1, encodeIndexEntry({1, 4}));
-  s.output.choice.printer = true;
+  s.output.open({.printer = true});
   s.session.at(20400);
   EXPECT_THROW(s.output.toPrinter("one"), ProgramEnd);
   EXPECT_FALSE(s.database.isOpen(DataFile::Index));

@@ -35,6 +35,7 @@ using testing::TempFolder;
 struct Destination {
   const char* what;
   const char* name;
+  const char* cause;  // the line under the message: what the system said
 };
 
 void PrintTo(const Destination& d, std::ostream* out) {
@@ -55,7 +56,7 @@ TEST_P(UnusablePrinter, IsReportedAsTheDeviceFaultWithAbortOrRetry) {
   console.keys("a");
   DevicePrinter printer(GetParam().name);
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.session.at(20140);
   // More than a pipe holds, so a command that reads nothing fails at a write.
   const std::string line(1024, 'x');
@@ -64,20 +65,25 @@ TEST_P(UnusablePrinter, IsReportedAsTheDeviceFaultWithAbortOrRetry) {
         for (int i = 0; i < 1024; ++i) parts.output.toPrinter(line);
       },
       ProgramEnd);
-  EXPECT_SCREEN(console, R"(
- 20140|
-Device I/O error.  Printer not on line or out of paper.|
-|
-Enter <{A}>bort, or <{R}>etry|
-^|
-)");
+  EXPECT_SCREEN(console,
+                "\n 20140|\n"
+                "Device I/O error.  Printer not on line or out of paper.|\n" +
+                    std::string(GetParam().cause) +
+                    "|\n"
+                    "|\n"
+                    "Enter <{A}>bort, or <{R}>etry|\n"
+                    "^|\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Destinations, UnusablePrinter,
-                         ::testing::Values(Destination{"a folder that does not exist",
-                                                       "/nonexistent-kelbra/printer.prn"},
-                                           Destination{"a full device", "/dev/full"},
-                                           Destination{"a command that fails", "|false"}));
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, UnusablePrinter,
+    ::testing::Values(Destination{"a folder that does not exist", "/nonexistent-kelbra/printer.prn",
+                                  "No such file or directory: /nonexistent-kelbra/printer.prn"},
+                      Destination{"a full device", "/dev/full", "No space left on device"},
+                      Destination{"a command that fails", "|false",
+                                  "the printer command ended with status 1"},
+                      Destination{"a command that does not exist", "|kelbra-no-such-printer -o raw",
+                                  "kelbra-no-such-printer: not found"}));
 
 // Each chart's printout ends with the chart: the command has taken all of it.
 TEST(PrinterCommand, HasTheWholePrintoutWhenTheChartEnds) {
@@ -86,7 +92,7 @@ TEST(PrinterCommand, HasTheWholePrintoutWhenTheChartEnds) {
   ScriptedConsole console;
   DevicePrinter printer("|cat > '" + file.string() + "'");
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("one");
   parts.output.endPrintout();
   std::ifstream in(file, std::ios::binary);
@@ -106,7 +112,7 @@ TEST(PrinterCommand, ThatFailsAtTheEndOfThePrintoutIsTheDeviceFault) {
   DevicePrinter printer("|if [ -e '" + ran + "' ]; then cat > '" + out + "'; else touch '" + ran +
                         "'; cat > /dev/null; exit 3; fi");
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("one");
   parts.session.at(20595);
   parts.output.endPrintout();
@@ -117,6 +123,7 @@ TEST(PrinterCommand, ThatFailsAtTheEndOfThePrintoutIsTheDeviceFault) {
   EXPECT_SCREEN(console, R"(
  20595|
 Device I/O error.  Printer not on line or out of paper.|
+the printer command ended with status 3|
 |
 Enter <{A}>bort, or <{R}>etry|
 ^|
@@ -148,21 +155,19 @@ TEST(VirtualPrinter, APdfThatCannotBeWrittenIsTheDeviceFaultAndRetryWritesItOnce
   console.keys("rr");
   PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("the only line");
   parts.session.at(20595);
   parts.output.endPrintout();
-  EXPECT_SCREEN(console, R"(
- 20595|
-Device I/O error.  Printer not on line or out of paper.|
-|
-Enter <{A}>bort, or <{R}>etry|
- 20595|
-Device I/O error.  Printer not on line or out of paper.|
-|
-Enter <{A}>bort, or <{R}>etry|
-^|
-)");
+  const std::string report =
+      " 20595|\n"
+      "Device I/O error.  Printer not on line or out of paper.|\n"
+      "No such file or directory: " +
+      pdf.string() +
+      "|\n"
+      "|\n"
+      "Enter <{A}>bort, or <{R}>etry|\n";
+  EXPECT_SCREEN(console, "\n" + report + report + "^|\n");
   EXPECT_EQ(console.pending(), 0u);
   EXPECT_EQ(testing::printedLines(testing::pdfPageText(pdf, 1, 7.2)),
             std::vector<std::string>{"the only line"});
@@ -181,7 +186,7 @@ TEST(PrinterFile, RetryOpensItAgainAndPrintsTheLineThatFailed) {
     console.keys("rr");
     DevicePrinter printer(file.string());
     ProgramParts parts(console, printer, testing::kTestYear);
-    parts.output.choice.printer = true;
+    parts.output.open({.printer = true});
     parts.session.at(20180);
     for (const char* line : {"one", "two", "three"}) parts.output.toPrinter(line);
     parts.output.endPrintout();
@@ -206,7 +211,7 @@ TEST(PrinterFile, ALineTheFileTookInPartIsPrintedOnceAfterRetry) {
   console.keys("r");
   DevicePrinter printer(file.string());
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("0123456789");
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previousSignal);
@@ -220,7 +225,7 @@ TEST(VirtualPrinter, AbortAtAPdfThatCannotBeWrittenLeavesNoFileBehind) {
   console.keys("a");
   PdfPrinter printer(folder / "later/chart.pdf", PdfPrinter::Existing::Replace);
   ProgramParts parts(console, printer, testing::kTestYear);
-  parts.output.choice.printer = true;
+  parts.output.open({.printer = true});
   parts.output.toPrinter("lost with the folder");
   EXPECT_THROW(parts.output.endPrintout(), ProgramEnd);
   EXPECT_TRUE(namesIn(folder.path()).empty());
