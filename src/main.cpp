@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "control/gedcom_cache.h"
+#include "control/printout_progress.h"
 #include "control/program_flow.h"
 #include "control/program_parts.h"
 #include "platform/failure.h"
@@ -159,12 +160,31 @@ bool closePrinter(kelbra::Printer& printer) {
   }
 }
 
+// The printout's progress is shown on the console while it is there.
+class ProgressShown {
+ public:
+  ProgressShown(kelbra::Printer& printer, kelbra::Console& console)
+      : printer_(printer), progress_(console, printer) {
+    printer_.reportProgress([this](std::size_t done, std::size_t all, bool finished) {
+      progress_(done, all, finished);
+    });
+  }
+  ~ProgressShown() { printer_.reportProgress(nullptr); }
+  ProgressShown(const ProgressShown&) = delete;
+  ProgressShown& operator=(const ProgressShown&) = delete;
+
+ private:
+  kelbra::Printer& printer_;
+  kelbra::PrintoutProgress progress_;
+};
+
 int runKelbra(const Options& options) {
   const auto printer = makePrinter(options.printer);
   int status = 0;
   bool inputEnded = false;
   {
     const auto console = makeConsole();
+    const ProgressShown progressShown(*printer, *console);
     kelbra::ProgramParts parts(*console, *printer, currentYear());
     parts.gedcomArgument = options.gedcom;
     parts.gedcomImporting = kelbra::GedcomImporting::fromEnvironment();

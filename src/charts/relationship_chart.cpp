@@ -301,6 +301,16 @@ bool printThroughMarriage(Session& session, RelationshipPage& page, const Databa
   return found;
 }
 
+// Its ancestries are let go before a try through a marriage walks two more.
+bool printBloodRelation(RelationshipPage& page, const Database& database, const Pair& pair,
+                        Persons& persons, bool married) {
+  const Relation relation = relationOf(database, pair);
+  if (relation.kinships.empty()) return false;
+  if (married) page.line("");
+  printKinships(page, pair, relation, persons);
+  return true;
+}
+
 void printRelation(Session& session, RelationshipPage& page, const Database& database,
                    const Pair& pair) {
   Persons persons(session, database);
@@ -315,11 +325,18 @@ void printRelation(Session& session, RelationshipPage& page, const Database& dat
     return;
   }
   session.at(30250);
-  const Relation relation = relationOf(database, pair);
-  if (!relation.kinships.empty()) {
-    printKinships(page, pair, relation, persons);
-    return;
+  const bool married =
+      persons.spouseOf(pair.first) == pair.second || persons.spouseOf(pair.second) == pair.first;
+  if (married) {
+    std::vector<std::string> lines;
+    appendWrapped(lines,
+                  persons.withRin(pair.first) + " is the " + spouseWord(persons.sexOf(pair.first)) +
+                      " of " + persons.withRin(pair.second) + ".",
+                  0, kSentenceIndent);
+    page.block(lines);
   }
+  if (printBloodRelation(page, database, pair, persons, married)) return;
+  if (married) return;
   if (printThroughMarriage(session, page, database, pair, persons)) return;
   std::vector<std::string> lines{std::string(kNoCommonAncestor)};
   appendWrapped(lines,

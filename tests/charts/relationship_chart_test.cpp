@@ -141,6 +141,14 @@ TEST(RelationshipChart, NamesEachKindOfRelationInEitherOrder) {
            p(f.ian, "Ian STONE") +
            " are not related by blood, nor through the marriage of either."},
       {f.ian, f.ian, p(f.ian, "Ian STONE") + " is both the first and the second person."},
+      {f.walt, f.lena,
+       p(f.walt, "Walt FROST") + " is the husband of " + p(f.lena, "Lena WOOD") +
+           ". Chart printed"},
+      {f.lena, f.walt,
+       p(f.lena, "Lena WOOD") + " is the wife of " + p(f.walt, "Walt FROST") + ". Chart printed"},
+      {f.io, f.iri,
+       p(f.io, "Io KAY") + " is the husband of " + p(f.iri, "Iri RAY") + ". 1. " +
+           p(f.io, "Io KAY") + " is the first cousin of " + p(f.iri, "Iri RAY")},
   };
   for (const Case& c : cases) {
     const std::string chart = chartOf(c.first, c.second);
