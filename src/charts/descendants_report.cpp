@@ -29,6 +29,12 @@ constexpr int kMostGenerations = 53;
 constexpr std::size_t kMostIndent = kChartWidth - 40;
 constexpr std::size_t kContinuation = 4;  // further lines of an entry, beyond its indent
 
+struct FirstReach {
+  bool printed = false;
+  int parent = 0;
+  int place = 0;
+};
+
 struct Report {
   Report(Session& session, Database& database, ChartOutput& output, int generations)
       : session(session),
@@ -41,8 +47,10 @@ struct Report {
   ChartOutput& output;
   int generations;
   FamilyTables tables;
-  PerRinTable<std::uint32_t> firstNumber;  // 1 + the place of the number in numbers
-  std::vector<std::string> numbers;
+  // Where each person was printed first, as the parent printed before him or her
+  // (0 for the first person) and the place among the parent's children: the number
+  // is spelled from them when it is needed again, rather than kept for everyone.
+  PerRinTable<FirstReach> first;
   std::array<std::uint64_t, kMostGenerations + 1> counts{};
   AhnentafelPage page;
   PersonTexts person;
@@ -101,7 +109,21 @@ void printMarriage(Report& report, int rin, int marriageNumber, std::size_t inde
   printLines(report, lines);
 }
 
-void printDescendant(Report& report, int rin, const std::string& number, int generation);
+void printDescendant(Report& report, int rin, const std::string& number, int generation, int parent,
+                     int place);
+
+// The number of the entry where a person was printed first.
+std::string firstNumberOf(Report& report, int rin) {
+  std::vector<int> places;
+  for (int at = rin; report.first[at].parent != 0; at = report.first[at].parent) {
+    places.push_back(report.first[at].place);
+  }
+  std::string number = "1";
+  for (auto place = places.rbegin(); place != places.rend(); ++place) {
+    number = childNumber(number, *place);
+  }
+  return number;
+}
 
 void printFamilies(Report& report, int rin, const std::string& number, int generation) {
   const std::size_t indent = indentOf(generation);
@@ -110,24 +132,24 @@ void printFamilies(Report& report, int rin, const std::string& number, int gener
     printMarriage(report, rin, marriage, indent);
     if (generation >= report.generations) continue;
     for (const int descendant : report.tables.childrenOf(marriage)) {
-      printDescendant(report, descendant, childNumber(number, ++child), generation + 1);
+      ++child;
+      printDescendant(report, descendant, childNumber(number, child), generation + 1, rin, child);
     }
   }
 }
 
 // The person's entry and, the first time he or she is met, the families below it.
-void printDescendant(Report& report, int rin, const std::string& number, int generation) {
+void printDescendant(Report& report, int rin, const std::string& number, int generation, int parent,
+                     int place) {
   report.session.at(33100);
   readPersonInto(report.session, report.database, rin, report.person);
   const PersonTexts& person = report.person;
-  std::uint32_t& first = report.firstNumber[rin];
   std::string text = number + "  " + nameAndRin(person, rin);
-  const bool again = first != 0;
+  const bool again = report.first[rin].printed;
   if (again) {
-    text += " see " + report.numbers[first - 1];
+    text += " see " + firstNumberOf(report, rin);
   } else {
-    report.numbers.push_back(number);
-    first = static_cast<std::uint32_t>(report.numbers.size());
+    report.first[rin] = {true, parent, place};
     ++report.counts[generation];
     text += " b:" + person.birthDate + " " + person.birthPlace;
     if (!person.deathDate.empty() || !person.deathPlace.empty()) {
@@ -224,7 +246,7 @@ ChartOutcome runDescendantsReport(Session& session, Database& database, ChartOut
   Report report(session, database, output, generations);
   setUpPrinter(session, output);
   printTitle(report, picked.rin);
-  printDescendant(report, static_cast<int>(picked.rin), "1", 1);
+  printDescendant(report, static_cast<int>(picked.rin), "1", 1, 0, 0);
   printCounts(report);
   printEndLines(session, output);
   return closeChart(session, database, output);
