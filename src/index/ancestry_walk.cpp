@@ -86,9 +86,9 @@ Ancestry walkAncestry(const PafFile& individuals, const PafFile& marriages, int 
       if (!known->expanded) {
         const Parents parents = parentsOf(individuals, marriages, child);
         known->expanded = true;
-        known->parentsMarriage = parents.marriage;
-        known->father = parents.couple.husbandRin;
-        known->mother = parents.couple.wifeRin;
+        known->parentsMarriage = static_cast<std::int16_t>(parents.marriage);
+        known->father = static_cast<std::uint16_t>(parents.couple.husbandRin);
+        known->mother = static_cast<std::uint16_t>(parents.couple.wifeRin);
       }
       const std::pair<int, bool> parents[] = {{known->father, false}, {known->mother, true}};
       const std::uint64_t times = current.times(child);
@@ -97,8 +97,8 @@ Ancestry walkAncestry(const PafFile& individuals, const PafFile& marriages, int 
         next.add(parent, times);
         if (ancestry.find(parent) != nullptr) continue;
         Ancestor& found = ancestry.add(parent);  // known may move: not used after this
-        found.distance = distance;
-        found.child = child;
+        found.distance = static_cast<std::uint8_t>(distance);
+        found.child = static_cast<std::uint16_t>(child);
         found.asMother = asMother;
       }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -10,16 +11,18 @@ namespace kelbra {
 // One person of an ancestry: how far up and by how many lines, and the way down
 // a shortest line, which is enough to rebuild that line and its Ahnentafel number.
 struct Ancestor {
-  int rin = 0;
-  int distance = 0;         // generations above the person on a shortest line; 0 the person
   std::uint64_t lines = 0;  // lines of descent to the person within the generations walked
-  int child = 0;            // the next one down on a shortest line; 0 for the person
-  bool asMother = false;    // the wife of the child's parents' marriage (2n + 1)
-  bool expanded = false;    // parents read: below the last generation walked
-  int parentsMarriage = 0;  // of this person, when expanded; 0 none
-  int father = 0;
-  int mother = 0;
+  int rin = 0;
+  // RINs of parents are 16-bit numbers made unsigned: the child on a line is one.
+  std::uint16_t child = 0;   // the next one down on a shortest line; 0 for the person
+  std::uint16_t father = 0;  // when expanded; 0 none
+  std::uint16_t mother = 0;
+  std::int16_t parentsMarriage = 0;  // of this person, when expanded; 0 none
+  std::uint8_t distance = 0;  // generations above the person on a shortest line; 0 the person
+  bool asMother = false;      // the wife of the child's parents' marriage (2n + 1)
+  bool expanded = false;      // parents read: below the last generation walked
 };
+static_assert(sizeof(Ancestor) <= 24, "an ancestry holds up to 65,536 of them");
 
 // The ancestry of one person as the index build walks it, through the parents'
 // marriages and every line counted, but held as one entry per distinct person:
@@ -29,8 +32,9 @@ class Ancestry {
   // Generations counted as the index build counts them: the person's own is the first.
   static constexpr int kMostGenerations = 53;
 
-  // The person and every ancestor found, nearest first.
-  const std::vector<Ancestor>& ancestors() const { return ancestors_; }
+  // The person and every ancestor found, nearest first. Held in blocks: a large
+  // ancestry grows without a copy of all that it holds.
+  const std::deque<Ancestor>& ancestors() const { return ancestors_; }
   const Ancestor& person() const { return ancestors_.front(); }
   // Null when the RIN is not in this ancestry.
   const Ancestor* find(int rin) const;
@@ -44,7 +48,7 @@ class Ancestry {
   Ancestor& add(int rin);
   Ancestor* findMutable(int rin);
 
-  std::vector<Ancestor> ancestors_;
+  std::deque<Ancestor> ancestors_;
   std::vector<std::uint32_t> slotOf_;  // by RIN: 1 + the position in ancestors_, 0 none
 };
 
