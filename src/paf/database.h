@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "paf/family_tables.h"
 #include "platform/record_file.h"
 
 namespace kelbra {
@@ -63,8 +64,12 @@ class Database {
   void closeIndividuals() { individuals_.reset(); }
   // What the index file holds reaches the disk; a disk that refuses it fails here.
   void closeIndex();
-  // Closes the PAF files and the index.
+  // Closes the PAF files and the index, and forgets the family tables.
   void closeAll();
+  // The children of each marriage and the marriages of each person, read from the
+  // individuals file (open) and the marriages file at the first call after the
+  // files were opened, and kept until they are closed.
+  const FamilyTables& familyTables(int lastYearShown) const;
   // Writes what the index buffers hold, when it is open.
   void flushIndex();
 
@@ -78,6 +83,7 @@ class Database {
   std::optional<PafFile> marriages_;
   std::optional<PafFile> namesFile_;
   std::optional<IndexFile> index_;
+  mutable std::optional<FamilyTables> families_;
 };
 
 }  // namespace kelbra
