@@ -71,8 +71,7 @@ class ScreenRows {
   }
   // The two texts, which fit a row, written on the bottom row and scrolled up:
   // held as a line. Inline: a chart of a collapsed pedigree holds millions.
-  [[gnu::always_inline]] void hold(std::string_view first, std::string_view second,
-                                   Colour colour) {
+  [[gnu::always_inline]] void hold(std::string_view first, std::string_view second, Colour colour) {
     if (rowListener_) handOnTopRow();
     HeldLine& line = held_[heldNext_];
     heldNext_ = heldNext_ == kRows - 1 ? 0 : heldNext_ + 1;
