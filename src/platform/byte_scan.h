@@ -136,7 +136,8 @@ struct Sixteen {
 }  // namespace detail
 
 // A few dozen bytes (a chart line's pieces) in two overlapping pieces of a fixed
-// size, without a call for each: a long chart copies millions.
+// size, without a call for each: a long chart copies millions
+// (bench/ahnentafel_chart_bench, bench/index_build_bench).
 [[gnu::always_inline]] inline void copyShort(void* to, const void* from, std::size_t size) {
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);

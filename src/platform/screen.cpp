@@ -31,7 +31,8 @@ void Screen::atColumn(int column) {
   changed();
 }
 
-// Fills a row at a time: a long chart writes millions of characters.
+// Fills a row at a time: a long chart writes millions of characters
+// (bench/ahnentafel_chart_bench, AhnentafelChart/screen_only).
 void Screen::write(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);

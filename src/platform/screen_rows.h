@@ -70,7 +70,8 @@ class ScreenRows {
     return heldCount_ > 0 || widths_[ringOf(kRows)] == 0;
   }
   // The two texts, which fit a row, written on the bottom row and scrolled up:
-  // held as a line. Inline: a chart of a collapsed pedigree holds millions.
+  // held as a line. Inline: a chart of a collapsed pedigree holds millions
+  // (bench/ahnentafel_terminal.sh).
   [[gnu::always_inline]] void hold(std::string_view first, std::string_view second, Colour colour) {
     if (rowListener_) handOnTopRow();
     HeldLine& line = held_[heldNext_];

@@ -161,7 +161,8 @@ void StreamConsole::Transcript::leave(WriteText writeText) {
     return;
   }
   if (broken_) return;
-  // Straight into the buffer: a row that leaves is its chart line, millions of them.
+  // Straight into the buffer: a row that leaves is its chart line, millions of them
+  // (bench/ahnentafel_terminal.sh, scripted).
   static_assert(kRoomBeyond >= kRowTextBytes + 1);
   length_ += writeText(buffer_.get() + length_);
   buffer_[length_++] = '\n';
