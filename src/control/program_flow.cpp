@@ -1,10 +1,12 @@
 #include "control/program_flow.h"
 
+#include <optional>
 #include <string_view>
 
 #include "charts/ahnentafel_chart.h"
 #include "charts/chart_closing.h"
 #include "charts/descendant_chart.h"
+#include "control/build_questions.h"
 #include "control/data_path.h"
 #include "control/failure_handler.h"
 #include "control/prompts.h"
@@ -143,15 +145,16 @@ Step askAboutIndex(Session& session, Database& database) {
   showIndexQuestion(session.screen(), database);
   session.at(280);
   if (waitForLetter(session.console, "EC") == 'E') return Step::MainMenu;
-  session.at(340);
-  deleteFile(database.indexName());
+  // The index stays until the new one is whole: the build writes beside it.
   return Step::IndexBuild;
 }
 
 Step buildIndex(Session& session, Database& database) {
   session.at(400);
   openBuildFiles(database);
-  buildDescentIndex(session, database);
+  const std::optional<BuildRequest> request = askForBuildRequest(session, database);
+  if (!request) return Step::ProgramEnd;
+  buildDescentIndex(session, database, *request);
   return Step::MainMenu;
 }
 
