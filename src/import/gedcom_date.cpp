@@ -229,7 +229,7 @@ Tokens withoutCalendarBeforeQualifier(const Tokens& tokens) {
   return qualified.date.size() < rest.size() ? rest : tokens;
 }
 
-void noteReading(Reading reading, Losses& losses) {
+void noteReading(Reading reading, LossSet& losses) {
   if (reading == Reading::OtherCalendar) losses.add(Loss::OtherCalendars);
   if (reading == Reading::YearOutOfRange) losses.add(Loss::YearsOutOfRange);
   if (reading == Reading::NoDate) losses.add(Loss::UnreadableDates);

@@ -13,7 +13,7 @@ namespace kelbra::import {
 // date the database can store; `losses` says what was not kept.
 struct DateReading {
   std::optional<PackedDate> date;
-  Losses losses;
+  LossSet losses;
 };
 
 // Reads "12 MAR 1850", "MAR 1850", "1850"; ABT, EST and CAL as about, BEF as

@@ -1,5 +1,8 @@
 #include "import/gedcom_records.h"
 
+#include "import/gedcom_date.h"
+#include "paf/packed_date.h"
+
 namespace kelbra::import {
 
 namespace {
@@ -43,8 +46,10 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at) {
       event.place = joinedValue(lines, child);
     }
   });
-  event.date = readGedcomDate(date);
-  event.present = !event.place.empty() || event.date.date.has_value();
+  const DateReading reading = readGedcomDate(date);
+  if (reading.date) event.date = encodePackedDate(*reading.date);
+  event.dateLosses = reading.losses;
+  event.present = !event.place.empty() || reading.date.has_value();
   return event;
 }
 

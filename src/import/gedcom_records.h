@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "import/gedcom_date.h"
 #include "import/gedcom_lines.h"
 #include "import/import_losses.h"
+#include "paf/byte_fields.h"
 
 namespace kelbra::import {
 
@@ -19,8 +19,9 @@ struct Reference {
 
 struct GedcomEvent {
   bool present = false;
-  DateReading date;   // read once, from the text with CONC and CONT joined
-  std::string place;  // UTF-8, CONC and CONT joined
+  DateBytes date{};    // packed as the database stores it; read once, CONC and CONT joined
+  LossSet dateLosses;  // what the date could not keep
+  std::string place;   // UTF-8, CONC and CONT joined
 };
 
 struct GedcomPerson {

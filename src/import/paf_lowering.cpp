@@ -3,15 +3,14 @@
 #include <utility>
 
 #include "import/paf_record_writing.h"
-#include "paf/packed_date.h"
 
 namespace kelbra::import {
 
 namespace {
 
 DateBytes dateOf(const GedcomEvent& event, Losses& losses) {
-  losses.merge(event.date.losses);
-  return event.date.date ? encodePackedDate(*event.date.date) : DateBytes{};
+  losses.merge(event.dateLosses);
+  return event.date;
 }
 
 IndividualRecord individualOf(const GedcomPerson& person, const PersonLinks& links,

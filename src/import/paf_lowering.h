@@ -9,7 +9,7 @@
 namespace kelbra::import {
 
 // The records as PAF records: their links, names and places as numbers, their
-// kept events' dates packed (what a date could not keep is counted here, for the
+// kept events' dates (what a date could not keep is counted here, for the
 // events kept only).
 PafDatabase lowerToPaf(const GedcomRecords& records, const RecordLinks& links, ResolvedNames names,
                        Losses& losses);
