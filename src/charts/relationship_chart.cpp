@@ -1,5 +1,7 @@
 #include "charts/relationship_chart.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,7 @@ constexpr std::string_view kDiskFileName = "RELATION.TXT";
 constexpr std::string_view kTitleLine = "                               RELATIONSHIP CHART";
 constexpr std::string_view kNoCommonAncestor = "No common ancestor within 53 generations";
 constexpr int kFullPage = 56;
+constexpr int kHighestHeldRin = std::numeric_limits<int>::max();
 constexpr int kSentenceIndent = 3;
 constexpr int kLineIndent = 5;
 
@@ -152,17 +155,22 @@ class Persons {
   PersonTexts texts_;
 };
 
-// "the father's mother's father", from the bits of the Ahnentafel number below
-// its leading one; a couple's number (the husband's) ends in "father and mother".
-std::string pathWords(std::uint64_t number, bool couple) {
-  int bits = 0;
-  while ((number >> (bits + 1)) != 0) ++bits;
+// "the father's mother's father": the way up a line (its top first, the person
+// last) from the person, each ancestor named by sex; one of no recorded sex by
+// the place in the parents' marriage, as the Ahnentafel number has it. A couple
+// at the top are the parents.
+std::string pathWords(const std::vector<int>& line, std::uint64_t number, bool couple,
+                      Persons& persons) {
+  const auto steps = static_cast<int>(line.size()) - 1;
   std::string words = "the";
-  for (int bit = bits - 1; bit >= 0; --bit) {
-    words += ((number >> bit) & 1) != 0 ? " mother" : " father";
-    if (bit > 0) words += "'s";
+  for (int step = 1; step <= steps; ++step) {
+    const bool last = step == steps;
+    const char sex = persons.sexOf(line[static_cast<std::size_t>(steps - step)]);
+    const bool inWifePlace = ((number >> (steps - step)) & 1) != 0;
+    const bool mother = sex == 'F' || (sex != 'M' && inWifePlace);
+    words += last && couple ? " parents" : mother ? " mother" : " father";
+    if (!last) words += "'s";
   }
-  if (couple) words += " and mother";
   return words;
 }
 
@@ -190,10 +198,11 @@ void addLine(std::vector<std::string>& lines, const std::vector<int>& line, int 
              const Kinship& kinship, Persons& persons) {
   if (line.size() < 2) return;
   const bool couple = kinship.spouse != 0;
-  std::string heading =
-      "In the ancestry of " + persons.withRin(person) + ": number" + (couple ? "s " : " ") +
-      std::to_string(number) + (couple ? " and " + std::to_string(number + 1) : "") + ", " +
-      pathWords(number, couple) + linesCount(count, spouseCount, kinship, persons) + ":";
+  std::string heading = "In the ancestry of " + persons.withRin(person) + ": number" +
+                        (couple ? "s " : " ") + std::to_string(number) +
+                        (couple ? " and " + std::to_string(number + 1) : "") + ", " +
+                        pathWords(line, number, couple, persons) +
+                        linesCount(count, spouseCount, kinship, persons) + ":";
   appendWrapped(lines, heading, kSentenceIndent, kSentenceIndent);
   appendWrapped(lines, topEntry(kinship, persons), kLineIndent, kLineIndent + 2);
   for (std::size_t i = 1; i < line.size(); ++i) {
@@ -351,7 +360,9 @@ bool pickPerson(Session& session, Database& database, std::string_view title, in
   session.screen().clear();
   const SelectionResult picked = selectIndividual(session, database, title);
   if (picked.outcome == Selection::Quit) return false;
-  rin = static_cast<int>(picked.rin);
+  // A header may claim RINs far beyond any record; those read as no one, and
+  // one beyond the largest int is held as that.
+  rin = static_cast<int>(std::min(picked.rin, static_cast<double>(kHighestHeldRin)));
   return true;
 }
 

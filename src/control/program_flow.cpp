@@ -10,6 +10,7 @@
 #include "charts/ancestor_once_chart.h"
 #include "charts/chart_closing.h"
 #include "charts/descendant_chart.h"
+#include "charts/descendants_report.h"
 #include "charts/line_ends_chart.h"
 #include "charts/relationship_chart.h"
 #include "control/build_questions.h"
@@ -226,10 +227,10 @@ Step showMainMenu(ProgramParts& parts) {
   screen.endLine();
   // The charts beyond the first two have a row of their own.
   screen.atColumn(15);
-  screen.writeMarked("<{H}>ow related, <{O}>nce-each ancestor, <{L}>ine ends");
+  screen.writeMarked("<{H}>ow related, <{O}>nce-each ancestor, <{L}>ine ends, <{F}>ull descent");
   screen.endLine();
   session.at(2684);
-  switch (waitForLetter(session.console, "DAQHOL")) {
+  switch (waitForLetter(session.console, "DAQHOLF")) {
     case 'D':
       return startDescendantChart(parts);
     case 'A':
@@ -240,6 +241,8 @@ Step showMainMenu(ProgramParts& parts) {
       return stepAfter(runAncestorOnceChart(session, parts.database, parts.output));
     case 'L':
       return stepAfter(runLineEndsChart(session, parts.database, parts.output));
+    case 'F':
+      return stepAfter(runDescendantsReport(session, parts.database, parts.output));
     default:
       return Step::ProgramEnd;  // the index stays, without the keep/erase question
   }

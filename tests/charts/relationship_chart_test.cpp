@@ -205,7 +205,7 @@ TEST(RelationshipChart, ACollapsedPedigreeGivesTheNearerWayFirstAndCountsTheLine
   // one shown comes through her father, whose parents are no common ancestors.
   EXPECT_NE(chart.find("In the ancestry of " + nel +
                        ": numbers 8 and 9, the father's father's "
-                       "father and mother; 2 lines, the shortest shown:"),
+                       "parents; 2 lines, the shortest shown:"),
             std::string::npos)
       << chart;
 }
@@ -219,13 +219,13 @@ TEST(RelationshipChart, TheLinesDownGiveEachGenerationWithTheAhnentafelNumbers) 
       "   31), through Adam STONE and Eve BROOK (RIN 6 and 7).\n"
       "\n"
       "   In the ancestry of Nora STONE (RIN 25): numbers 8 and 9, the father's\n"
-      "   father's father and mother:\n"
+      "   father's parents:\n"
       "     Adam STONE (RIN 6), 1830-1900, and Eve BROOK (RIN 7), 1832-1902\n"
       "     Bert STONE (RIN 9), 1855-1925\n"
       "     Ian STONE (RIN 14), 1880-1950\n"
       "     Nora STONE (RIN 25), 1905-\n"
       "   In the ancestry of Rita STONE (RIN 31): numbers 32 and 33, the father's\n"
-      "   father's father's father's father and mother:\n"
+      "   father's father's father's parents:\n"
       "     Adam STONE (RIN 6), 1830-1900, and Eve BROOK (RIN 7), 1832-1902\n"
       "     Carl STONE (RIN 10), 1857-1927\n"
       "     Ken STONE (RIN 18), 1883-1953\n"
@@ -291,6 +291,50 @@ TEST(RelationshipChart, ALongChartIsPrintedOnNumberedPagesOfAtMostFiftySixLines)
     ASSERT_NE(at, std::string::npos) << rin;
     from = at;
   }
+}
+
+// Two women as a couple: the one in the husband's place of the marriage is still
+// the child's mother in the words, and the Ahnentafel number keeps the place.
+TEST(RelationshipChart, PathWordsNameEachAncestorBySexWhateverThePlace) {
+  Scenario s;
+  const int gran = s.paf.person(testing::personOf("Ek", "Gun", "", 'F'));
+  const int mia = s.paf.person(testing::personOf("Ek", "Mia", "", 'F'));
+  const int eva = s.paf.person(testing::personOf("Lind", "Eva", "", 'F'));
+  const int jo = s.paf.person(testing::personOf("Ek", "Jo", "", '?'));
+  s.paf.parents(mia, s.paf.marriage(0, gran));
+  s.paf.parents(jo, s.paf.marriage(mia, eva));
+  s.answersForNewIndex("", "1");
+  scriptChart(s, gran, jo, "D");
+  s.console.keys("Q").keys("K");
+  EXPECT_EQ(s.run(), 0);
+  const std::string chart = flattened(textOf(s.fileBytes("RELATION.TXT")));
+  EXPECT_NE(chart.find(named(gran, "Gun EK") + " is the grandmother of " + named(jo, "Jo EK")),
+            std::string::npos)
+      << chart;
+  EXPECT_NE(chart.find("In the ancestry of " + named(jo, "Jo EK") +
+                       ": number 5, the mother's "
+                       "mother:"),
+            std::string::npos)
+      << chart;
+}
+
+// A header that claims more persons than the file holds: one beyond its end is
+// no one, without names, dates or parents; the surname is missing, as the
+// other charts show it.
+TEST(RelationshipChart, APersonBeyondTheFileIsNoOneAndRelatedToNoOne) {
+  Scenario s;
+  testing::addLineOfFathers(s.paf, 2);
+  s.paf.setHighestRinText("9999999999");
+  s.answersForNewIndex("", "1");
+  scriptChart(s, 70000, 1, "D");
+  s.console.keys("Q").keys("K");
+  EXPECT_EQ(s.run(), 0);
+  const std::string chart = flattened(textOf(s.fileBytes("RELATION.TXT")));
+  EXPECT_NE(
+      chart.find("First person: ________ (RIN 70000) Second person: LINE (RIN 1) No common "
+                 "ancestor within 53 generations ________ (RIN 70000) and LINE (RIN 1) are not"),
+      std::string::npos)
+      << chart;
 }
 
 TEST(RelationshipChart, TheMainMenuOffersItOnItsSecondRow) {

@@ -97,7 +97,7 @@ TEST(EndOfInput, AtEveryPromptAndKeyWaitEndsTheProgramWithStatus1AndWholeFiles) 
       at("Use <E>xisting Index file or <C>reate new one ?", ""),
       withoutIndex(at("Enter base RIN  <ENTER> IF 1 :", "")),
       withoutIndex(at("Enter Number of Generations", "\n")),
-      at("<H>ow related, <O>nce-each ancestor, <L>ine ends", "E"),
+      at("<H>ow related, <O>nce-each ancestor, <L>ine ends, <F>ull descent", "E"),
       at("Output to <P>rinter, <D>isk file, <B>oth, or <N>either ?", "EA"),
       keeping("AHNENTAF.TXT", std::string(kCredit), at("<A>nother run or <Q>uit ?", "EAD")),
       at("Do you want to <K>eep or <E>rase your Index file ?", "EANQ"),
