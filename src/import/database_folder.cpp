@@ -38,7 +38,9 @@ std::string reasonOf(int failureCode) {
     case kPathNotFound:
       return "no such folder";
     case kPathAccessError:
-      return "it is a folder";
+      // Folders are told apart before a file is opened: this is a pipe, a socket
+      // or a device, which the file handle refuses without waiting on it.
+      return "it is not a regular file";
     case kBadFileName:
       return "the name is not valid";
     default:
