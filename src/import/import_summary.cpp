@@ -45,6 +45,10 @@ void printSummary(std::ostream& out, const ImportResult& result, const std::stri
       << " and " << counted(static_cast<long>(database.names.size()), "name piece", "name pieces")
       << " to " << folder << (written.replacedDatabase ? ", replacing the database there" : "")
       << ".\n";
+  if (written.undidInterrupted) {
+    out << "Undid first a replacement there that was cut off, which had left the old database "
+           "set aside.\n";
+  }
   if (written.removedIndex) out << "Removed the descent index kelbra.idx of the old data.\n";
   if (const DeepestAncestry deepest = deepestAncestry(database); deepest.rin != 0) {
     const std::string name = personName(database, deepest.rin);
