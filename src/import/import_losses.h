@@ -16,6 +16,7 @@ enum class Loss {
   MalformedLines,
   CustomStructures,
   BrokenReferences,
+  MismatchedLinks,
   FurtherMarriages,
   FurtherParents,
   FurtherPartners,

@@ -28,8 +28,7 @@ TEST(DatabaseFolder, AReplaceStagesThreeFilesThenSwitchesTheWholeSet) {
   // Four old files aside, three new ones in place.
   EXPECT_EQ(std::count_if(operations.begin(), operations.end(), isRename), 7);
   ReplaceWorld world;
-  const FolderWritten written =
-      writeDatabaseFolder(world.folder(), world.database(), Replace::Yes);
+  const FolderWritten written = writeDatabaseFolder(world.folder(), world.database(), Replace::Yes);
   EXPECT_TRUE(written.replacedDatabase);
   EXPECT_TRUE(written.removedIndex);
   EXPECT_EQ(world.holds(), Holds::NewDatabase) << world.listing();

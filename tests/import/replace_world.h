@@ -26,8 +26,7 @@ class ReplaceWorld {
  public:
   enum class Holds { OldDatabase, NewDatabase, Marked, Mixed };
 
-  ReplaceWorld()
-      : result_(importGedcom(kReplacingGedcom)) {
+  ReplaceWorld() : result_(importGedcom(kReplacingGedcom)) {
     fs::create_directory(folder());
     for (const auto& [name, text] : kOld) kelbra::testing::writeText(folder() / name, text);
     kelbra::testing::writeText(folder() / "AHNENTAF.TXT", "a chart");
