@@ -24,7 +24,8 @@ struct ImportResult {
   PafDatabase database;
   std::string charset;
   Losses losses;
-  std::vector<ImportWarning> warnings;
+  std::vector<ImportWarning> warnings;  // in line order, the first WarningList::kKept
+  std::size_t warningsLeftOut = 0;      // those after them
 };
 
 // The most a database can hold: RINs are followed up to 65535 unsigned; MRINs

@@ -132,26 +132,14 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at) {
 
 }  // namespace
 
-GedcomRecords readGedcomRecords(const Lines& lines, Losses& losses) {
-  GedcomRecords records;
-  losses.add(Loss::CustomStructures, customStructures(lines));
-  // Counted first, so that each list is allocated once.
-  std::size_t persons = 0, families = 0;
-  for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
-    persons += lines[at].tag == "INDI";
-    families += lines[at].tag == "FAM";
+void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& losses) {
+  losses.add(Loss::CustomStructures, customStructures(structure));
+  const std::string_view tag = structure.front().tag;
+  if (tag == "INDI") {
+    records.persons.push_back(readPerson(structure, 0));
+  } else if (tag == "FAM") {
+    records.families.push_back(readFamily(structure, 0));
   }
-  records.persons.reserve(persons);
-  records.families.reserve(families);
-  for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
-    const std::string_view tag = lines[at].tag;
-    if (tag == "INDI") {
-      records.persons.push_back(readPerson(lines, at));
-    } else if (tag == "FAM") {
-      records.families.push_back(readFamily(lines, at));
-    }
-  }
-  return records;
 }
 
 }  // namespace kelbra::import

@@ -77,9 +77,9 @@ void printWarnings(std::ostream& out, const std::string& file, const ImportResul
     if (warnings[i].lineNumber != 0) out << ":" << warnings[i].lineNumber;
     out << ": " << warnings[i].text << "\n";
   }
-  if (warnings.size() > most) {
-    out << "kelbra-import: "
-        << counted(static_cast<long>(warnings.size() - most), "more warning", "more warnings")
+  const std::size_t all = warnings.size() + result.warningsLeftOut;
+  if (all > most) {
+    out << "kelbra-import: " << counted(static_cast<long>(all - most), "more warning", "more warnings")
         << " not shown\n";
   }
 }

@@ -15,13 +15,13 @@ using Numbers = std::unordered_map<std::string_view, int>;
 // with the same id is warned about and cannot be referred to.
 template <typename Record>
 Numbers numbersByXref(const std::vector<Record>& records, std::string_view kind,
-                      std::vector<ImportWarning>& warnings) {
+                      WarningList& warnings) {
   Numbers numbers;
   numbers.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (records[i].xref.empty()) continue;
     if (!numbers.emplace(records[i].xref, static_cast<int>(i) + 1).second) {
-      warnings.push_back({records[i].lineNumber, "a second " + std::string(kind) + " @" +
+      warnings.add({records[i].lineNumber, "a second " + std::string(kind) + " @" +
                                                      std::string(records[i].xref) +
                                                      "@; references reach the first"});
     }
@@ -31,7 +31,7 @@ Numbers numbersByXref(const std::vector<Record>& records, std::string_view kind,
 
 class Linker {
  public:
-  Linker(const GedcomRecords& records, Losses& losses, std::vector<ImportWarning>& warnings)
+  Linker(const GedcomRecords& records, Losses& losses, WarningList& warnings)
       : records_(records),
         losses_(losses),
         warnings_(warnings),
@@ -63,7 +63,7 @@ class Linker {
  private:
   void warnBroken(const Reference& reference, std::string_view tag, std::string_view kind) {
     losses_.add(Loss::BrokenReferences);
-    warnings_.push_back({reference.lineNumber, std::string(tag) + " @" +
+    warnings_.add({reference.lineNumber, std::string(tag) + " @" +
                                                    std::string(reference.xref) + "@ names no " +
                                                    std::string(kind) + "; left out"});
   }
@@ -153,7 +153,7 @@ class Linker {
 
   void warnMismatched(const Reference& reference, std::string_view tag, Role role) {
     losses_.add(Loss::MismatchedLinks);
-    warnings_.push_back(
+    warnings_.add(
         {reference.lineNumber, std::string(tag) + " @" + std::string(reference.xref) +
                                    "@ names a family that does not have the person as " +
                                    (role == Role::Partner ? "husband or wife" : "a child") +
@@ -201,7 +201,7 @@ class Linker {
 
   const GedcomRecords& records_;
   Losses& losses_;
-  std::vector<ImportWarning>& warnings_;
+  WarningList& warnings_;
   Numbers personNumbers_, familyNumbers_;
   std::vector<int> childOf_;         // by RIN: the first family that lists the person as a child
   std::vector<int> spouseIn_;        // by RIN: the first family with the person as husband or wife
@@ -214,7 +214,7 @@ class Linker {
 }  // namespace
 
 RecordLinks linkRecords(const GedcomRecords& records, Losses& losses,
-                        std::vector<ImportWarning>& warnings) {
+                        WarningList& warnings) {
   return Linker(records, losses, warnings).run();
 }
 

@@ -349,7 +349,10 @@ TEST(GedcomImport, LimitsAreCheckedBeforeAnythingIsWritten) {
           importGedcom(gedcomOf(persons));
         } catch (const ImportError& error) {
           EXPECT_STREQ(error.what(),
-                       "the file holds 65,536 persons; a PAF database holds at most 65,535");
+                       "the file holds more than 65,535 persons; a PAF database holds at most "
+                       "65,535");
+          // Refused at the INDI that passes the limit, after the four lines of the header.
+          EXPECT_EQ(error.lineNumber, 4u + 65536);
           throw;
         }
       },
