@@ -79,7 +79,8 @@ void printWarnings(std::ostream& out, const std::string& file, const ImportResul
   }
   const std::size_t all = warnings.size() + result.warningsLeftOut;
   if (all > most) {
-    out << "kelbra-import: " << counted(static_cast<long>(all - most), "more warning", "more warnings")
+    out << "kelbra-import: "
+        << counted(static_cast<long>(all - most), "more warning", "more warnings")
         << " not shown\n";
   }
 }

@@ -22,8 +22,8 @@ Numbers numbersByXref(const std::vector<Record>& records, std::string_view kind,
     if (records[i].xref.empty()) continue;
     if (!numbers.emplace(records[i].xref, static_cast<int>(i) + 1).second) {
       warnings.add({records[i].lineNumber, "a second " + std::string(kind) + " @" +
-                                                     std::string(records[i].xref) +
-                                                     "@; references reach the first"});
+                                               std::string(records[i].xref) +
+                                               "@; references reach the first"});
     }
   }
   return numbers;
@@ -63,9 +63,8 @@ class Linker {
  private:
   void warnBroken(const Reference& reference, std::string_view tag, std::string_view kind) {
     losses_.add(Loss::BrokenReferences);
-    warnings_.add({reference.lineNumber, std::string(tag) + " @" +
-                                                   std::string(reference.xref) + "@ names no " +
-                                                   std::string(kind) + "; left out"});
+    warnings_.add({reference.lineNumber, std::string(tag) + " @" + std::string(reference.xref) +
+                                             "@ names no " + std::string(kind) + "; left out"});
   }
 
   // The number of the record a reference names, 0 when it names none.
@@ -153,11 +152,10 @@ class Linker {
 
   void warnMismatched(const Reference& reference, std::string_view tag, Role role) {
     losses_.add(Loss::MismatchedLinks);
-    warnings_.add(
-        {reference.lineNumber, std::string(tag) + " @" + std::string(reference.xref) +
-                                   "@ names a family that does not have the person as " +
-                                   (role == Role::Partner ? "husband or wife" : "a child") +
-                                   "; left out"});
+    warnings_.add({reference.lineNumber,
+                   std::string(tag) + " @" + std::string(reference.xref) +
+                       "@ names a family that does not have the person as " +
+                       (role == Role::Partner ? "husband or wife" : "a child") + "; left out"});
   }
 
   // The first reference that names an existing family with the person in that
@@ -213,8 +211,7 @@ class Linker {
 
 }  // namespace
 
-RecordLinks linkRecords(const GedcomRecords& records, Losses& losses,
-                        WarningList& warnings) {
+RecordLinks linkRecords(const GedcomRecords& records, Losses& losses, WarningList& warnings) {
   return Linker(records, losses, warnings).run();
 }
 
