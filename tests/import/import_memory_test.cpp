@@ -10,6 +10,9 @@
 
 #include "import/gedcom_import.h"
 
+// The sanitizers keep their own operator new, which finds more than a count would.
+#if !defined(__SANITIZE_ADDRESS__)
+
 namespace {
 
 // Each block carries its size in front, so that delete can count it off.
@@ -37,16 +40,24 @@ void uncounted(void* pointer) {
 
 }  // namespace
 
-// The sanitizers keep their own operator new, which finds more than a count would.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t size) { return counted(size); }
-void* operator new[](std::size_t size) { return counted(size); }
-void operator delete(void* pointer) noexcept { uncounted(pointer); }
-void operator delete[](void* pointer) noexcept { uncounted(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { uncounted(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { uncounted(pointer); }
-#define KELBRA_COUNTS_ALLOCATIONS 1
-#endif
+void* operator new(std::size_t size) {
+  return counted(size);
+}
+void* operator new[](std::size_t size) {
+  return counted(size);
+}
+void operator delete(void* pointer) noexcept {
+  uncounted(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+  uncounted(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+  uncounted(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept {
+  uncounted(pointer);
+}
 
 namespace kelbra::import {
 namespace {
@@ -64,9 +75,6 @@ std::string shortLines() {
 }
 
 TEST(ImportMemory, TwentyMegabytesOfShortLinesNeedLessThanTwiceTheirSize) {
-#if !defined(KELBRA_COUNTS_ALLOCATIONS)
-  GTEST_SKIP() << "the sanitizer build counts no allocations";
-#else
   const std::string text = shortLines();
   const std::size_t before = allocated.load();
   peak.store(before);
@@ -77,8 +85,15 @@ TEST(ImportMemory, TwentyMegabytesOfShortLinesNeedLessThanTwiceTheirSize) {
   // beside it. Held line by line, the lines alone took over ten times the file.
   EXPECT_LT(most, 2 * text.size()) << most / 1000000 << " MB at the most";
   EXPECT_GT(most, text.size() / 2) << "the count misses the text's copy";
-#endif
 }
 
 }  // namespace
 }  // namespace kelbra::import
+
+#else
+
+TEST(ImportMemory, TwentyMegabytesOfShortLinesNeedLessThanTwiceTheirSize) {
+  GTEST_SKIP() << "the sanitizer build keeps its own operator new and counts no allocations";
+}
+
+#endif
