@@ -349,7 +349,9 @@ class ImporterReplace : public ::testing::Test {
     testing::writeText(world.root() / "family.ged", import::testing::kReplacingGedcom);
     testing::writeText(world.root() / "replace.sh",
                        "cd '" + world.root().string() + "'\n(" + limit +
-                           "exec strace -f -o /dev/null -e trace=rename,renameat,renameat2 "
+                           // The leak check cannot run in a traced process.
+                           "ASAN_OPTIONS=detect_leaks=0 exec strace -f -o /dev/null "
+                           "-e trace=rename,renameat,renameat2 "
                            "-e inject=rename,renameat,renameat2:" +
                            inject + " '" + KELBRA_IMPORT_BINARY +
                            "' --force family.ged db 2>&1 >out) | cat >err\n"
