@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/ansel.h"
+#include "import/charset_chooser.h"
 #include "platform/cp437.h"
 
 namespace kelbra::import {
@@ -312,6 +313,24 @@ DecodedText decodeAsDeclared(Charset declaredSet, std::string_view bytes,
   return decodeAs(declaredSet, bytes);
 }
 
+DecodedText fromChosen(ChosenText chosen) {
+  return DecodedText{std::move(chosen.utf8), std::move(chosen.charset), chosen.invalidBytes};
+}
+
+// An 8-bit set named by the header: kept while the text reads as letters in it,
+// else the set it reads best in.
+DecodedText decodeEightBit(EightBitSet declaredSet, std::string_view bytes,
+                           const std::string& declared) {
+  if (hasMultibyteUtf8(bytes)) {
+    return decodedDespiteHeader(Charset::Utf8, bytes, declared, " does not fit the bytes");
+  }
+  // ANSEL read as Windows-1252 was told apart before any other set was tried.
+  if (declaredSet == EightBitSet::Ansel && looksLikeWindows1252(bytes)) {
+    return decodedDespiteHeader(Charset::Windows1252, bytes, declared, " does not fit the bytes");
+  }
+  return fromChosen(decodeChoosingSet(bytes, declaredSet, declared));
+}
+
 }  // namespace
 
 DecodedText decodeGedcom(std::string_view bytes) {
@@ -323,6 +342,9 @@ DecodedText decodeGedcom(std::string_view bytes) {
   if (declared.empty()) {
     return isGedcom7(bytes) ? decodeAs(Charset::Utf8, bytes) : decodeByContent(bytes);
   }
+  if (const auto eightBit = eightBitSetNamed(declared)) {
+    return decodeEightBit(*eightBit, bytes, declared);
+  }
   if (const auto known = knownCharset(declared)) return decodeAsDeclared(*known, bytes, declared);
   long invalidBytes = 0;
   if (auto text = fromIcuCharset(bytes, declared, invalidBytes)) {
@@ -330,6 +352,26 @@ DecodedText decodeGedcom(std::string_view bytes) {
   }
   return decodedDespiteHeader(isValidUtf8(bytes) ? Charset::Utf8 : Charset::Ansel, bytes, declared,
                               " is not known");
+}
+
+std::optional<DecodedText> decodeGedcomAs(std::string_view bytes, std::string_view charset) {
+  const std::string name(charset);
+  const std::string given = " (as --charset " + name + " said)";
+  std::optional<DecodedText> decoded;
+  if (const auto eightBit = eightBitSetNamed(name)) {
+    decoded = fromChosen(decodeAs(*eightBit, bytes));
+  } else if (knownCharset(name) == Charset::Utf8) {
+    decoded = decodeAs(Charset::Utf8, startsWith(bytes, "\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+  } else if (knownCharset(name) == Charset::Ascii) {
+    decoded = decodeAs(Charset::Ascii, bytes);
+  } else {
+    long invalidBytes = 0;
+    if (auto text = fromIcuCharset(bytes, name, invalidBytes)) {
+      decoded = DecodedText{std::move(*text), name, invalidBytes};
+    }
+  }
+  if (decoded) decoded->charset += given;
+  return decoded;
 }
 
 }  // namespace kelbra::import

@@ -9,10 +9,10 @@ namespace {
 
 using Lines = std::vector<GedcomLine>;
 
-// Custom structures anywhere in the file; one inside another counts with it.
-long customStructures(const Lines& lines) {
+// Custom structures anywhere in a record; one inside another counts with it.
+long customStructures(const Lines& lines, std::size_t record) {
   long count = 0;
-  for (std::size_t at = 0; at < lines.size();) {
+  for (std::size_t at = record; at < lines[record].end;) {
     if (lines[at].tag.starts_with('_')) {
       ++count;
       at = lines[at].end;
@@ -21,6 +21,53 @@ long customStructures(const Lines& lines) {
     }
   }
   return count;
+}
+
+bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> tags) {
+  for (std::string_view one : tags) {
+    if (tag == one) return true;
+  }
+  return false;
+}
+
+// The notes and source citations within a structure that is kept (an event, a
+// name, a link), each counted once with what it holds.
+void countNotesAndSources(const Lines& lines, std::size_t at, Losses& losses) {
+  forEachChild(lines, at, [&](std::size_t child) {
+    const std::string_view tag = lines[child].tag;
+    if (tag == "NOTE") {
+      losses.add(Loss::Notes);
+    } else if (tag == "SOUR") {
+      losses.add(Loss::Sources);
+    } else if (!tag.starts_with('_')) {
+      countNotesAndSources(lines, child, losses);
+    }
+  });
+}
+
+// Record keeping of the program that wrote the file, no family history.
+bool isBookkeeping(std::string_view tag) {
+  return isOneOf(tag, {"CHAN", "RIN", "REFN", "RFN", "AFN", "UID", "EXID", "SUBM", "CREA"});
+}
+
+// A substructure of a person or family that the database has no place for.
+void countLeftOut(std::string_view tag, Losses& losses) {
+  if (tag.starts_with('_') || isBookkeeping(tag)) return;  // custom ones are counted apart
+  if (tag == "NOTE") {
+    losses.add(Loss::Notes);
+  } else if (tag == "SOUR") {
+    losses.add(Loss::Sources);
+  } else if (tag == "BURI") {
+    losses.add(Loss::Burials);
+  } else if (tag == "DIV") {
+    losses.add(Loss::Divorces);
+  } else if (tag == "OCCU") {
+    losses.add(Loss::Occupations);
+  } else if (tag == "RESI") {
+    losses.add(Loss::Residences);
+  } else {
+    losses.add(Loss::OtherFacts);
+  }
 }
 
 // The pointer of a line, "@I1@"; GEDCOM 7's @VOID@ points to nothing.
@@ -80,34 +127,65 @@ char sexOf(std::string_view value) {
   return ' ';
 }
 
-GedcomPerson readPerson(const Lines& lines, std::size_t at) {
+// A christening or baptism beyond the one kept; a CHR comes before any BAPM.
+void takeChristening(const Lines& lines, std::size_t at, GedcomPerson& person, GedcomEvent& baptism,
+                     Losses& losses) {
+  GedcomEvent& event = lines[at].tag == "CHR" ? person.christening : baptism;
+  if (event.present) {
+    losses.add(Loss::FurtherBaptisms);
+    return;
+  }
+  event = readEvent(lines, at);
+  countNotesAndSources(lines, at, losses);
+}
+
+GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
   GedcomPerson person;
   person.xref = lines[at].xref;
   person.lineNumber = lines[at].lineNumber;
   bool named = false;
+  GedcomEvent baptism;
+  const auto keep = [&](std::size_t child, GedcomEvent& event) {
+    if (event.present) return;
+    takeEvent(lines, child, event);
+    countNotesAndSources(lines, child, losses);
+  };
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
-    if (tag == "NAME" && !named) {
+    if (tag == "NAME") {
+      if (named) {
+        losses.add(Loss::FurtherNames);
+        return;
+      }
       readName(lines, child, person);
+      countNotesAndSources(lines, child, losses);
       named = true;
     } else if (tag == "SEX") {
       person.sex = sexOf(lines[child].value);
     } else if (tag == "BIRT") {
-      takeEvent(lines, child, person.birth);
-    } else if (tag == "CHR") {
-      takeEvent(lines, child, person.christening);
+      keep(child, person.birth);
+    } else if (tag == "CHR" || tag == "BAPM") {
+      takeChristening(lines, child, person, baptism, losses);
     } else if (tag == "DEAT") {
-      takeEvent(lines, child, person.death);
+      keep(child, person.death);
     } else if (tag == "FAMC") {
       person.parentFamilies.push_back(referenceOf(lines[child]));
     } else if (tag == "FAMS") {
       person.ownFamilies.push_back(referenceOf(lines[child]));
+    } else {
+      countLeftOut(tag, losses);
     }
   });
+  if (!baptism.present) return person;
+  if (person.christening.present) {
+    losses.add(Loss::FurtherBaptisms);
+  } else {
+    person.christening = std::move(baptism);
+  }
   return person;
 }
 
-GedcomFamily readFamily(const Lines& lines, std::size_t at) {
+GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
   GedcomFamily family;
   family.xref = lines[at].xref;
   family.lineNumber = lines[at].lineNumber;
@@ -124,7 +202,11 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at) {
     } else if (tag == "CHIL") {
       family.children.push_back(referenceOf(lines[child]));
     } else if (tag == "MARR") {
+      if (family.marriage.present) return;
       takeEvent(lines, child, family.marriage);
+      countNotesAndSources(lines, child, losses);
+    } else {
+      countLeftOut(tag, losses);
     }
   });
   return family;
@@ -133,12 +215,17 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at) {
 }  // namespace
 
 void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& losses) {
-  losses.add(Loss::CustomStructures, customStructures(structure));
   const std::string_view tag = structure.front().tag;
   if (tag == "INDI") {
-    records.persons.push_back(readPerson(structure, 0));
+    const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
+    losses.add(Loss::CustomStructures, customStructures(structure, 0));
+    records.persons.push_back(readPerson(structure, 0, losses));
   } else if (tag == "FAM") {
-    records.families.push_back(readFamily(structure, 0));
+    const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
+    losses.add(Loss::CustomStructures, customStructures(structure, 0));
+    records.families.push_back(readFamily(structure, 0, losses));
+  } else {
+    losses.add(Loss::CustomStructures, customStructures(structure, 0));
   }
 }
 

@@ -71,6 +71,31 @@ TEST(DevicePrinter, APrinterThatCannotTakeTheBytesIsADeviceFault) {
   }
 }
 
+// A command that cannot run, or ends before it takes anything, fails at the first
+// bytes sent to it, not when the printout ends; the cause is its own message.
+TEST(DevicePrinter, ACommandThatEndsAtOnceFailsAtTheFirstBytesWithItsCause) {
+  const SigpipeIgnored sigpipeIgnored;
+  const struct {
+    const char* command;
+    const char* cause;
+  } cases[] = {
+      {"|kelbra-no-such-printer -o raw", "kelbra-no-such-printer: not found"},
+      {"|echo 'out of toner' >&2; exit 3", "out of toner"},
+      {"|exit 4", "the printer command ended with status 4"},
+      {"|true", "the printer command ended before it took the printout"},
+  };
+  for (const auto& c : cases) {
+    DevicePrinter printer(c.command);
+    try {
+      printer.send("a");
+      ADD_FAILURE() << c.command << ": the first bytes went";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, kDeviceFault) << c.command;
+      EXPECT_EQ(failure.cause, c.cause) << c.command;
+    }
+  }
+}
+
 // A printer file whose folder went while the chart printed into it has lost the
 // stream: closing it is a device fault, not a printout.
 TEST(DevicePrinter, AFileWhoseFolderWentWhileItWasPrintedIsADeviceFault) {
