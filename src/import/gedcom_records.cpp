@@ -23,21 +23,14 @@ long customStructures(const Lines& lines, std::size_t record) {
   return count;
 }
 
-bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> tags) {
-  for (std::string_view one : tags) {
-    if (tag == one) return true;
-  }
-  return false;
-}
-
 // The notes and source citations within a structure that is kept (an event, a
 // name, a link), each counted once with what it holds.
 void countNotesAndSources(const Lines& lines, std::size_t at, Losses& losses) {
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
-    if (tag == "NOTE") {
+    if (isTag(tag, "NOTE")) {
       losses.add(Loss::Notes);
-    } else if (tag == "SOUR") {
+    } else if (isTag(tag, "SOUR")) {
       losses.add(Loss::Sources);
     } else if (!tag.starts_with('_')) {
       countNotesAndSources(lines, child, losses);
@@ -47,23 +40,25 @@ void countNotesAndSources(const Lines& lines, std::size_t at, Losses& losses) {
 
 // Record keeping of the program that wrote the file, no family history.
 bool isBookkeeping(std::string_view tag) {
-  return isOneOf(tag, {"CHAN", "RIN", "REFN", "RFN", "AFN", "UID", "EXID", "SUBM", "CREA"});
+  return isTag(tag, "CHAN") || isTag(tag, "RIN") || isTag(tag, "REFN") || isTag(tag, "RFN") ||
+         isTag(tag, "AFN") || isTag(tag, "UID") || isTag(tag, "EXID") || isTag(tag, "SUBM") ||
+         isTag(tag, "CREA");
 }
 
 // A substructure of a person or family that the database has no place for.
 void countLeftOut(std::string_view tag, Losses& losses) {
   if (tag.starts_with('_') || isBookkeeping(tag)) return;  // custom ones are counted apart
-  if (tag == "NOTE") {
+  if (isTag(tag, "NOTE")) {
     losses.add(Loss::Notes);
-  } else if (tag == "SOUR") {
+  } else if (isTag(tag, "SOUR")) {
     losses.add(Loss::Sources);
-  } else if (tag == "BURI") {
+  } else if (isTag(tag, "BURI")) {
     losses.add(Loss::Burials);
-  } else if (tag == "DIV") {
+  } else if (isTag(tag, "DIV")) {
     losses.add(Loss::Divorces);
-  } else if (tag == "OCCU") {
+  } else if (isTag(tag, "OCCU")) {
     losses.add(Loss::Occupations);
-  } else if (tag == "RESI") {
+  } else if (isTag(tag, "RESI")) {
     losses.add(Loss::Residences);
   } else {
     losses.add(Loss::OtherFacts);
@@ -87,9 +82,9 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at) {
   std::string date;
   forEachChild(lines, at, [&](std::size_t child) {
     const GedcomLine& line = lines[child];
-    if (line.tag == "DATE" && date.empty()) {
+    if (isTag(line.tag, "DATE") && date.empty()) {
       date = joinedValue(lines, child);
-    } else if (line.tag == "PLAC" && event.place.empty()) {
+    } else if (isTag(line.tag, "PLAC") && event.place.empty()) {
       event.place = joinedValue(lines, child);
     }
   });
@@ -109,11 +104,11 @@ void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event) {
 void readName(const Lines& lines, std::size_t at, GedcomPerson& person) {
   person.name = joinedValue(lines, at);
   forEachChild(lines, at, [&](std::size_t child) {
-    if (lines[child].tag == "SURN") {
+    if (isTag(lines[child].tag, "SURN")) {
       person.surn = joinedValue(lines, child);
-    } else if (lines[child].tag == "GIVN") {
+    } else if (isTag(lines[child].tag, "GIVN")) {
       person.givn = joinedValue(lines, child);
-    } else if (lines[child].tag == "NPFX") {
+    } else if (isTag(lines[child].tag, "NPFX")) {
       person.npfx = joinedValue(lines, child);
     }
   });
@@ -130,7 +125,7 @@ char sexOf(std::string_view value) {
 // A christening or baptism beyond the one kept; a CHR comes before any BAPM.
 void takeChristening(const Lines& lines, std::size_t at, GedcomPerson& person, GedcomEvent& baptism,
                      Losses& losses) {
-  GedcomEvent& event = lines[at].tag == "CHR" ? person.christening : baptism;
+  GedcomEvent& event = isTag(lines[at].tag, "CHR") ? person.christening : baptism;
   if (event.present) {
     losses.add(Loss::FurtherBaptisms);
     return;
@@ -152,7 +147,7 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
   };
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
-    if (tag == "NAME") {
+    if (isTag(tag, "NAME")) {
       if (named) {
         losses.add(Loss::FurtherNames);
         return;
@@ -160,17 +155,17 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
       readName(lines, child, person);
       countNotesAndSources(lines, child, losses);
       named = true;
-    } else if (tag == "SEX") {
+    } else if (isTag(tag, "SEX")) {
       person.sex = sexOf(lines[child].value);
-    } else if (tag == "BIRT") {
+    } else if (isTag(tag, "BIRT")) {
       keep(child, person.birth);
-    } else if (tag == "CHR" || tag == "BAPM") {
+    } else if (isTag(tag, "CHR") || isTag(tag, "BAPM")) {
       takeChristening(lines, child, person, baptism, losses);
-    } else if (tag == "DEAT") {
+    } else if (isTag(tag, "DEAT")) {
       keep(child, person.death);
-    } else if (tag == "FAMC") {
+    } else if (isTag(tag, "FAMC")) {
       person.parentFamilies.push_back(referenceOf(lines[child]));
-    } else if (tag == "FAMS") {
+    } else if (isTag(tag, "FAMS")) {
       person.ownFamilies.push_back(referenceOf(lines[child]));
     } else {
       countLeftOut(tag, losses);
@@ -191,17 +186,17 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
   family.lineNumber = lines[at].lineNumber;
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
-    if (tag == "HUSB" || tag == "WIFE") {
-      Reference& partner = tag == "HUSB" ? family.husband : family.wife;
+    if (isTag(tag, "HUSB") || isTag(tag, "WIFE")) {
+      Reference& partner = isTag(tag, "HUSB") ? family.husband : family.wife;
       const Reference named = referenceOf(lines[child]);
       if (partner.lineNumber == 0) {
         partner = named;
       } else if (!named.xref.empty()) {
         ++family.furtherPartners;
       }
-    } else if (tag == "CHIL") {
+    } else if (isTag(tag, "CHIL")) {
       family.children.push_back(referenceOf(lines[child]));
-    } else if (tag == "MARR") {
+    } else if (isTag(tag, "MARR")) {
       if (family.marriage.present) return;
       takeEvent(lines, child, family.marriage);
       countNotesAndSources(lines, child, losses);
@@ -216,11 +211,11 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
 
 void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& losses) {
   const std::string_view tag = structure.front().tag;
-  if (tag == "INDI") {
+  if (isTag(tag, "INDI")) {
     const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
     records.persons.push_back(readPerson(structure, 0, losses));
-  } else if (tag == "FAM") {
+  } else if (isTag(tag, "FAM")) {
     const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
     records.families.push_back(readFamily(structure, 0, losses));
