@@ -19,6 +19,10 @@ struct DataFileNames {
   std::string index;        // the descent index
 };
 
+// kelbra-import's mark on a folder whose database it is switching to a new one:
+// while it stands, the folder holds a mixed set, and kelbra reads none of it.
+inline constexpr std::string_view kSwitchMarkerName = "KELBRA-IMPORT.SWITCH";
+
 // Every file name of a data path (one that ends in its folder separator).
 DataFileNames dataFileNamesIn(std::string_view dataPath);
 
