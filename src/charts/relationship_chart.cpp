@@ -127,6 +127,7 @@ class Persons {
     const std::string born = yearOf(texts_.record.birthDate(), session_.currentYear);
     const std::string died = yearOf(texts_.record.deathDate(), session_.currentYear);
     if (!born.empty() || !died.empty()) person.years = born + "-" + died;
+    if (texts_.living) person.years = "living";
     return person;
   }
   // "John SMITH (RIN 12)".
