@@ -89,10 +89,12 @@ void printMarriage(Report& report, int rin, int marriageNumber, std::size_t inde
   report.session.at(33200);
   const MarriageRecord marriage = readMarriage(report.database.marriages(), marriageNumber + 1.0);
   MarriageTexts texts;
-  texts.date = formatPafDate(marriage.date(), report.session.currentYear);
-  const PafFile& names = report.database.namesFile();
-  for (int level = 1; level <= 3; ++level) {
-    texts.place[level - 1] = std::string(fetchPiece(names, marriage.place(level)));
+  if (!marriageKeptPrivate(report.session, report.database, marriage)) {
+    texts.date = formatPafDate(marriage.date(), report.session.currentYear);
+    const PafFile& names = report.database.namesFile();
+    for (int level = 1; level <= 3; ++level) {
+      texts.place[level - 1] = std::string(fetchPiece(names, marriage.place(level)));
+    }
   }
   std::string text = "m." + texts.date;
   if (const std::string place = marriagePlace(texts); !place.empty()) text += " " + place;
@@ -102,7 +104,8 @@ void printMarriage(Report& report, int rin, int marriageNumber, std::size_t inde
   } else {
     readPersonInto(report.session, report.database, spouse, report.person);
     text += ", " + nameAndRin(report.person, spouse) +
-            yearsOf(report.person.record, report.session.currentYear);
+            (report.person.living ? std::string(" living")
+                                  : yearsOf(report.person.record, report.session.currentYear));
   }
   std::vector<std::string> lines;
   appendWrapped(lines, text, indent + kContinuation, indent + 2 * kContinuation);
@@ -151,7 +154,7 @@ void printDescendant(Report& report, int rin, const std::string& number, int gen
   } else {
     report.first[rin] = {true, parent, place};
     ++report.counts[generation];
-    text += " b:" + person.birthDate + " " + person.birthPlace;
+    text += (person.christened ? " c:" : " b:") + person.birthDate + " " + person.birthPlace;
     if (!person.deathDate.empty() || !person.deathPlace.empty()) {
       text += " d:" + person.deathDate + " " + person.deathPlace;
     }

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,13 +62,24 @@ std::string report(Scenario& scenario, std::string_view generations, std::string
   return testing::ahnentafel::textOf(scenario.fileBytes("DESCENDS.TXT"));
 }
 
-// The d'Aboville numbers and RINs of the entries, in the order printed.
+// The d'Aboville numbers and RINs of the entries, in the order printed: the lines
+// that begin, after their indent, with a number and two blanks.
 std::vector<std::pair<std::string, int>> entriesOf(const std::string& text) {
   std::vector<std::pair<std::string, int>> entries;
-  const std::regex entry(R"((?:^|\n) *([0-9.]+)  [^\n]*?\((\d+)\))");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
-       it != std::sregex_iterator(); ++it) {
-    entries.emplace_back((*it)[1], std::stoi((*it)[2]));
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[first]))) {
+      continue;
+    }
+    const std::size_t numberEnd = line.find_first_not_of("0123456789.", first);
+    if (numberEnd == std::string::npos || line.compare(numberEnd, 2, "  ") != 0) continue;
+    const std::size_t open = line.find('(', numberEnd);
+    if (open == std::string::npos) continue;
+    entries.emplace_back(line.substr(first, numberEnd - first), std::stoi(line.substr(open + 1)));
   }
   return entries;
 }
@@ -95,6 +107,20 @@ TEST(DescendantsReport, PrintsEveryMarriageAndChildInTheirOrderWithTheirNumbers)
   EXPECT_LT(frieda, greta);
   EXPECT_NE(greta, std::string::npos);
   EXPECT_NE(disk.find("    generation 4:   1\r\n    in all:         17\r\n"), std::string::npos);
+}
+
+// Dora has no birth date but a christening: it is shown, as "c:".
+TEST(DescendantsReport, AChristeningStandsInForAMissingBirthDateAsC) {
+  Scenario scenario;
+  addFamily(scenario.paf);
+  const testing::DateBytes christened = packDate(1829, 2, 2);
+  std::copy(christened.begin(), christened.end(), scenario.paf.individual(7).begin() + 23);
+  scenario.answersForNewIndex("", "2");
+  scenario.console.keys("F").line("1").keys("Y").line("").keys("D").keys("QK");
+  ASSERT_EQ(scenario.run(), 0);
+  const std::string disk = testing::ahnentafel::textOf(scenario.fileBytes("DESCENDS.TXT"));
+  EXPECT_NE(disk.find("STOLBERG, Dora (7) c: 2 Feb 1829 Kelbra"), std::string::npos) << disk;
+  EXPECT_NE(disk.find("STOLBERG, Anton (8) b: Kelbra"), std::string::npos) << disk;
 }
 
 TEST(DescendantsReport, StopsAtTheGenerationsAsked) {
