@@ -240,8 +240,14 @@ std::string crossReferences(std::vector<Placed> placed) {
 bool startChain(PdfChainEnd& end, std::string_view pdf, const Document& document,
                 const std::function<bool(std::string_view)>& write) {
   if (!write(pdf)) return false;
-  end = {pdf.size(),        document.size, document.catalog, document.pages,
-         std::string(document.pagesBody), document.pageCount, document.info,  document.xref};
+  end = {pdf.size(),
+         document.size,
+         document.catalog,
+         document.pages,
+         std::string(document.pagesBody),
+         document.pageCount,
+         document.info,
+         document.xref};
   return true;
 }
 

@@ -13,8 +13,8 @@ struct PdfChainEnd {
   std::uint64_t length = 0;  // bytes of the file so far
   int size = 0;              // its object count, as its trailer's /Size says
   int catalog = 0;
-  int pages = 0;             // the root of its page tree
-  std::string pagesBody;     // that root's dictionary, to be given a parent
+  int pages = 0;          // the root of its page tree
+  std::string pagesBody;  // that root's dictionary, to be given a parent
   int pageCount = 0;
   int info = 0;
   std::uint64_t xref = 0;  // where its last cross-reference section starts
