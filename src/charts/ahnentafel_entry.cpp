@@ -5,29 +5,17 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "charts/person_reading.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
+#include "platform/byte_scan.h"
 
 namespace kelbra {
 
 namespace {
 
 constexpr int kFullPage = 56;
-
-#if defined(__SSE2__)
-// 32 bytes, those from `from` up to `to` of the value, the others zero.
-constexpr std::array<std::uint8_t, 32> byteRun(std::uint8_t value, std::size_t from,
-                                               std::size_t to) {
-  std::array<std::uint8_t, 32> bytes{};
-  for (std::size_t i = from; i < to; ++i) bytes[i] = value;
-  return bytes;
-}
-#endif
 
 // " (12)": the RIN's digits, without the blank of its number text.
 void appendRin(std::string& line, double rin) {
@@ -233,25 +221,7 @@ std::string_view AhnentafelNumberText::of(double number) {
 
 // The digit goes up by one and the nines after it become noughts, all in one store.
 void AhnentafelNumberText::countOnAt(std::size_t digit) {
-#if defined(__SSE2__)
-  // Sixteen bytes from kOneAt + 15 - digit hold a one at the digit; from
-  // kNineAfter + 15 - digit, a nine at each position after it; and from
-  // kWithin + 16 - size, all ones within the text.
-  static constexpr auto kOneAt = byteRun(1, 15, 16);
-  static constexpr auto kNineAfter = byteRun(9, 16, 32);
-  static constexpr auto kWithin = byteRun(0xFF, 0, 16);
-  const auto at = [](const auto& table, std::size_t from) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data() + from));
-  };
-  const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(counted_.data()));
-  const __m128i nines =
-      _mm_and_si128(at(kNineAfter, 15 - digit), at(kWithin, kCountedWidth - countedSize_));
-  const __m128i counted = _mm_sub_epi8(_mm_add_epi8(text, at(kOneAt, 15 - digit)), nines);
-  _mm_store_si128(reinterpret_cast<__m128i*>(counted_.data()), counted);
-#else
-  ++counted_[digit];
-  for (std::size_t nine = digit + 1; nine < countedSize_; ++nine) counted_[nine] = '0';
-#endif
+  byte_scan::countOnAt(counted_.data(), digit, countedSize_);
 }
 
 // A number that does not follow the last one, or whose last digit carries.

@@ -1,37 +1,21 @@
 #include "charts/chart_output.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
+#include "platform/byte_scan.h"
 #include "platform/failure.h"
 
 namespace kelbra {
 
 namespace {
-bool isControlByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127;
-}
-
-// Eight bytes at a time: every line of a chart file passes here.
 bool containsControlByte(std::string_view line) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  const auto hasByteBelow = [](std::uint64_t word, std::uint64_t n) {
-    return ((word - kOnes * n) & ~word & kHighBits) != 0;
-  };
-  std::size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, line.data() + i, 8);
-    if (hasByteBelow(word, 32) || hasByteBelow(word ^ (kOnes * 127), 1)) return true;
-  }
-  return std::any_of(line.begin() + static_cast<std::ptrdiff_t>(i), line.end(), isControlByte);
+  return byte_scan::hasControlByte(line);
 }
 
 void replaceControlBytes(std::string& line) {
-  std::replace_if(line.begin(), line.end(), isControlByte, '?');
+  std::replace_if(
+      line.begin(), line.end(),
+      [](char c) { return byte_scan::plain::isControlByte(static_cast<unsigned char>(c)); }, '?');
 }
 }  // namespace
 

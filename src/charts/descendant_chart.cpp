@@ -27,6 +27,7 @@ struct LineEnds {
   double ancestorRin = 0;
   double descendantRin = 0;
   IndexEntry ancestor;  // the ancestor's record: the chart starts from it
+  std::uint64_t ancestorPosition = 0;
   double descendantNumber = 0;
   std::uint64_t recordCount = 0;  // records of the descent index
 };
@@ -82,6 +83,7 @@ bool findAncestor(Session& session, Database& database, LineEnds& ends) {
                         [&](const IndexEntry& entry) { return entry.rin == ends.ancestorRin; });
   if (position == 0) return false;
   ends.ancestor = readIndexEntry(index, static_cast<double>(position));
+  ends.ancestorPosition = position;
   return true;
 }
 
@@ -193,6 +195,7 @@ ChartOutcome walkLine(Session& session, Database& database, ChartOutput& output,
   DescendantChartState chart;
   chart.descendantRin = ends.descendantRin;
   chart.currentNumber = ends.ancestor.number;
+  chart.entryPosition = ends.ancestorPosition;
   if (printPersonEntry(session, database, output, chart, ends.ancestor.rin) ==
       EntryOutcome::ChartEnded) {
     return printRelationshipSentence(session, database, output, chart);

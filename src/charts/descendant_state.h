@@ -19,7 +19,7 @@ struct DescendantChartState {
   double currentNumber = 0;  // Ahnentafel number of the next person to print
   int generation = 1;
   int indentColumn = 8;
-  // The index record of the entry being printed; 0 for the ancestor's own.
+  // The index record of the entry being printed; 0 when not known.
   std::uint64_t entryPosition = 0;
 
   bool spouseEntry = false;  // the entry due is the spouse of the last main-line person

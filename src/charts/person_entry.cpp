@@ -154,19 +154,6 @@ PersonTexts printBlock(Session& session, Database& database, ChartOutput& output
   return person;
 }
 
-std::optional<MarriageRecord> readOwnMarriage(Session& session, const Database& database,
-                                              DescendantChartState& chart,
-                                              const IndividualRecord& person) {
-  session.at(4700);
-  chart.marriage = {};
-  chart.marriagePartnerRin = 0;
-  const int marriageNumber = person.ownMarriage();
-  if (marriageNumber <= 0) return std::nullopt;
-  const MarriageRecord marriage = readMarriage(database.marriages(), marriageNumber + 1.0);
-  holdMarriageTexts(session, database.namesFile(), marriage, chart.marriage);
-  return marriage;
-}
-
 // Whether the person stands in the line as the father (the spouse is the wife and
 // follows in the index) or as the mother. The sex code decides; without "M" or "F"
 // an even Ahnentafel number is a father's, and the base individual, who is neither,
@@ -176,6 +163,66 @@ bool standsAsHusband(char sex, double number, double rin, const MarriageRecord& 
   if (sex == 'F') return false;
   if (number == 1) return marriage.husbandRin() == rin;
   return std::fmod(number, 2) == 0;
+}
+
+// The marriage of a main-line person that the chart shows, and the partner in it.
+struct ChartedMarriage {
+  MarriageRecord record;
+  double spouseRin = 0;
+  // The spouse's Ahnentafel number is the one just above the person's.
+  bool spouseAbove = false;
+};
+
+// The marriage that joins the person to the next one on the line: the one the child
+// on the line was born of, which the index build followed to both parents. The
+// index tells the father (even number) from the mother (odd), whatever their sex
+// codes; a marriage in which the person is not a partner (an index made from other
+// data) joins nothing.
+std::optional<ChartedMarriage> joiningMarriage(Database& database,
+                                               const DescendantChartState& chart, double rin) {
+  if (chart.currentNumber <= 1) return std::nullopt;
+  const int number = parentsMarriageOfChildOnLine(database, chart);
+  if (number <= 0) return std::nullopt;
+  const MarriageRecord marriage = readMarriage(database.marriages(), number + 1.0);
+  const bool father = std::fmod(chart.currentNumber, 2) == 0;
+  const double husband = marriage.husbandRin();
+  const double wife = marriage.wifeRin();
+  if (father ? husband == rin : wife == rin) {
+    return ChartedMarriage{marriage, father ? wife : husband, father};
+  }
+  if (husband == rin) return ChartedMarriage{marriage, wife, father};
+  if (wife == rin) return ChartedMarriage{marriage, husband, father};
+  return std::nullopt;
+}
+
+// The own marriage, the person's first, with the partner who is not the person; the
+// sex code decides only when the person is neither partner, and where in the index
+// the spouse is looked for.
+std::optional<ChartedMarriage> ownMarriage(const Database& database,
+                                           const DescendantChartState& chart,
+                                           const IndividualRecord& person, double rin) {
+  const int number = person.ownMarriage();
+  if (number <= 0) return std::nullopt;
+  const MarriageRecord marriage = readMarriage(database.marriages(), number + 1.0);
+  const bool bySex = standsAsHusband(person.sex(), chart.currentNumber, rin, marriage);
+  const double husband = marriage.husbandRin();
+  const double wife = marriage.wifeRin();
+  double spouse = bySex ? wife : husband;
+  if (husband == rin && wife != rin) spouse = wife;
+  if (wife == rin && husband != rin) spouse = husband;
+  return ChartedMarriage{marriage, spouse, bySex};
+}
+
+std::optional<ChartedMarriage> readChartedMarriage(Session& session, Database& database,
+                                                   DescendantChartState& chart,
+                                                   const IndividualRecord& person, double rin) {
+  session.at(4700);
+  chart.marriage = {};
+  chart.marriagePartnerRin = 0;
+  std::optional<ChartedMarriage> marriage = joiningMarriage(database, chart, rin);
+  if (!marriage) marriage = ownMarriage(database, chart, person, rin);
+  if (marriage) holdMarriageTexts(session, database.namesFile(), marriage->record, chart.marriage);
+  return marriage;
 }
 
 EntryOutcome endOfGeneration(Session& session, ChartOutput& output, DescendantChartState& chart) {
@@ -196,19 +243,19 @@ EntryOutcome endOfGeneration(Session& session, ChartOutput& output, DescendantCh
 EntryOutcome afterMainLinePerson(Session& session, Database& database, ChartOutput& output,
                                  DescendantChartState& chart, const IndividualRecord& person,
                                  double rin) {
-  const std::optional<MarriageRecord> marriage = readOwnMarriage(session, database, chart, person);
+  const std::optional<ChartedMarriage> marriage =
+      readChartedMarriage(session, database, chart, person, rin);
   session.at(4800);
   if (chart.currentNumber == 1 && !marriage) return EntryOutcome::ChartEnded;
   chart.lastMainRin = rin;
   if (!marriage) return endOfGeneration(session, output, chart);
-  const bool husband = standsAsHusband(person.sex(), chart.currentNumber, rin, *marriage);
-  const double spouseRin = husband ? marriage->wifeRin() : marriage->husbandRin();
+  const double spouseRin = marriage->spouseRin;
   chart.marriagePartnerRin = spouseRin;
   if (spouseRin == 0) return endOfGeneration(session, output, chart);
   chart.spouseEntry = true;
   if (chart.currentNumber > 1) {
     // The other parent of the line, whom the mother follows in the index.
-    chart.currentNumber += husband ? 1 : -1;
+    chart.currentNumber += marriage->spouseAbove ? 1 : -1;
     return EntryOutcome::OtherParentAbove;
   }
   // The base individual's spouse is not in the index: printed from the marriage.

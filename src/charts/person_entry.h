@@ -19,8 +19,8 @@ enum class EntryOutcome {
 
 // Prints the person of RIN rin in the descendant chart's form: a main-line person,
 // or the spouse entry that follows one. Then decides who comes next (the spouse,
-// or the child on the line) and whether the chart has ended. The index is read only
-// to find the marriage of a spouse who is not the partner of the own marriage.
+// or the child on the line) and whether the chart has ended. The index is read to
+// find the child on the line, whose parents' marriage joins the two parents.
 EntryOutcome printPersonEntry(Session& session, Database& database, ChartOutput& output,
                               DescendantChartState& chart, double rin);
 

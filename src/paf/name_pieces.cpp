@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "platform/byte_scan.h"
 
 namespace kelbra {
 
@@ -121,21 +120,12 @@ bool beginsWithPositiveNumber(std::string_view text) {
 }
 
 // The shown length of a piece of 17 bytes whose last 16 are ASCII, their fillers
-// (the blanks and controls) found in one step; 0 when some byte is above 127.
+// (the blanks and controls) found at once; 0 when some byte is above 127.
 // Every piece of every chart entry comes here.
 std::size_t shownLengthOfAsciiPiece(std::string_view piece) {
-#if defined(__SSE2__)
-  static_assert(kPieceLength == 17);
-  const __m128i last16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + 1));
-  if (_mm_movemask_epi8(last16) != 0) return 0;
-  const auto shown =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(last16, _mm_set1_epi8(' '))));
   // The first byte stays whatever it is.
-  return shown == 0 ? 1 : 2 + (31 - std::countl_zero(shown));
-#else
-  (void)piece;
-  return 0;
-#endif
+  const std::size_t shown = byte_scan::asciiShownLength(piece.substr(1));
+  return shown == byte_scan::kNotAscii ? 0 : 1 + shown;
 }
 
 // Bytes 3-19 of a names record, read where they lie.

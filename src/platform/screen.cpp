@@ -1,13 +1,9 @@
 #include "platform/screen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
-#include "platform/short_copy.h"
+#include "platform/byte_scan.h"
 
 namespace kelbra {
 
@@ -21,55 +17,19 @@ const Screen::Row& blankRow() {
   return blank;
 }
 // Every chart line passes here: one word a cell, the character and its colour on
-// black, which the compiler writes many cells at a time.
+// black.
 void fillCells(Cell* cells, std::string_view bytes, Colour colour) {
   static_assert(sizeof(Cell) == 4 && static_cast<int>(Colour::Black) == 0);
-  static_assert(std::endian::native == std::endian::little);
-  const std::uint32_t look = static_cast<std::uint32_t>(colour) << 8;
-  auto* out = reinterpret_cast<unsigned char*>(cells);
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Sixteen characters widened to sixteen cells in four stores.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i looks = _mm_set1_epi32(static_cast<int>(look));
-  const auto fillSixteen = [&](std::size_t from) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + from));
-    const __m128i low = _mm_unpacklo_epi8(chars, zero);
-    const __m128i high = _mm_unpackhi_epi8(chars, zero);
-    auto* cellsOut = reinterpret_cast<__m128i*>(out + from * sizeof(Cell));
-    _mm_storeu_si128(cellsOut, _mm_or_si128(_mm_unpacklo_epi16(low, zero), looks));
-    _mm_storeu_si128(cellsOut + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), looks));
-    _mm_storeu_si128(cellsOut + 2, _mm_or_si128(_mm_unpacklo_epi16(high, zero), looks));
-    _mm_storeu_si128(cellsOut + 3, _mm_or_si128(_mm_unpackhi_epi16(high, zero), looks));
-  };
-  for (; i + 16 <= bytes.size(); i += 16) fillSixteen(i);
-  // The last few as the end of sixteen, overlapping cells just filled the same way.
-  if (i < bytes.size() && bytes.size() >= 16) {
-    fillSixteen(bytes.size() - 16);
-    i = bytes.size();
-  }
-#endif
-  for (; i < bytes.size(); ++i) {
-    const std::uint32_t word = in[i] | look;
-    std::memcpy(out + i * sizeof(Cell), &word, sizeof word);
-  }
+  byte_scan::widenToWords(cells, bytes, static_cast<std::uint32_t>(colour) << 8);
 }
 // Every line of a long chart scrolls a row off: of the new bottom row only the
-// cells written since it was last blank are blanked, four at a time where the
-// processor has vector stores.
+// cells written since it was last blank are blanked.
 void blank(Screen::Row& row, std::size_t width) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  static_assert(sizeof(Screen::Row) % 16 == 0 && sizeof(Cell) == 4);
+  static_assert(sizeof(Cell) == 4);
   std::uint32_t cell = 0;
   const Cell blankCell{};
   std::memcpy(&cell, &blankCell, sizeof cell);
-  const __m128i cells = _mm_set1_epi32(static_cast<int>(cell));
-  auto* out = reinterpret_cast<__m128i*>(row.data());
-  for (; i < width; i += 4) _mm_storeu_si128(out + i / 4, cells);
-#endif
-  if (i < width) std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(i), width - i, Cell{});
+  byte_scan::fillWords(row.data(), width, cell);
 }
 }  // namespace
 
@@ -285,8 +245,8 @@ void Screen::holdWrappedLine(std::string_view first, std::string_view second) {
   if (scrollListener_) handOnTopRow();
   HeldLine& line = held_[heldNext_];
   heldNext_ = heldNext_ == kRows - 1 ? 0 : heldNext_ + 1;
-  copyShort(line.text.data(), first.data(), first.size());
-  copyShort(line.text.data() + first.size(), second.data(), second.size());
+  byte_scan::copyShort(line.text.data(), first.data(), first.size());
+  byte_scan::copyShort(line.text.data() + first.size(), second.data(), second.size());
   line.length = static_cast<std::uint8_t>(first.size() + second.size());
   line.colour = colour_;
   ++heldCount_;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/short_copy.h"
+#include "platform/byte_scan.h"
 
 namespace kelbra {
 
@@ -63,11 +63,11 @@ class PendingBlock {
                                      std::span<const std::uint8_t> more = {},
                                      std::span<const std::uint8_t> last = {}) {
     std::uint8_t* end = data_.get() + size();
-    copyShort(end, bytes.data(), bytes.size());
+    byte_scan::copyShort(end, bytes.data(), bytes.size());
     end += bytes.size();
-    copyShort(end, more.data(), more.size());
+    byte_scan::copyShort(end, more.data(), more.size());
     end += more.size();
-    copyShort(end, last.data(), last.size());
+    byte_scan::copyShort(end, last.data(), last.size());
     end += last.size();
     countUpTo(end);
   }

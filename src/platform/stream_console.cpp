@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "platform/byte_scan.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 
@@ -22,10 +20,6 @@ constexpr std::uint8_t kRepaint = 12;  // Ctrl-L
 // Byte 0 shows as a blank too.
 bool isBlank(std::uint8_t ch) {
   return ch == ' ' || ch == 0;
-}
-
-bool isPrintableAscii(std::uint8_t ch) {
-  return ch >= 0x20 && ch < 0x7F;
 }
 
 // Eight cells as a blank row holds them, as words.
@@ -63,58 +57,12 @@ std::size_t textEnd(const Screen::Row& row, std::size_t width) {
   return end;
 }
 
-#if defined(__SSE2__)
-// Whether sixteen characters are all printable ASCII.
-bool arePrintableAscii(__m128i chars) {
-  // Signed, the bytes from 128 up are below the blank too.
-  const __m128i control = _mm_or_si128(_mm_cmplt_epi8(chars, _mm_set1_epi8(' ')),
-                                       _mm_cmpeq_epi8(chars, _mm_set1_epi8(0x7F)));
-  return _mm_movemask_epi8(control) == 0;
-}
-
-// The characters of sixteen cells into out, when all are printable ASCII.
-bool asciiOfSixteen(const Cell* cells, char* out) {
-  static_assert(sizeof(Cell) == 4);
-  const auto* words = reinterpret_cast<const __m128i*>(cells);
-  const __m128i characterMask = _mm_set1_epi32(0xFF);
-  const auto characters = [&](int k) {
-    return _mm_and_si128(_mm_loadu_si128(words + k), characterMask);
-  };
-  const __m128i chars = _mm_packus_epi16(_mm_packs_epi32(characters(0), characters(1)),
-                                         _mm_packs_epi32(characters(2), characters(3)));
-  if (!arePrintableAscii(chars)) return false;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
-  return true;
-}
-#endif
-
-// Whether every byte is printable ASCII: sixteen at a time, the last sixteen
-// overlapping those before.
-bool isPrintableAscii(std::string_view text) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const auto sixteenPrintable = [&](std::size_t from) {
-    return arePrintableAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from)));
-  };
-  if (text.size() >= 16) {
-    for (; i + 16 <= text.size(); i += 16) {
-      if (!sixteenPrintable(i)) return false;
-    }
-    return i == text.size() || sixteenPrintable(text.size() - 16);
-  }
-#endif
-  for (; i < text.size(); ++i) {
-    if (!isPrintableAscii(static_cast<std::uint8_t>(text[i]))) return false;
-  }
-  return true;
-}
-
 // The most bytes a row's text takes.
 constexpr std::size_t kRowTextBytes = Screen::kColumns * sizeof(Utf8Glyph::bytes);
 
 // One code page 437 character as its UTF-8 glyph at out; returns the end.
 char* writeGlyph(char* out, std::uint8_t ch) {
-  if (isPrintableAscii(ch)) {
+  if (byte_scan::plain::isPrintableAscii(ch)) {
     *out = static_cast<char>(ch);
     return out + 1;
   }
@@ -128,18 +76,10 @@ char* writeGlyph(char* out, std::uint8_t ch) {
 // Writes them at bytes, which has room for kRowTextBytes, and tells how many.
 std::size_t writePlainText(char* bytes, const Screen::Row& row, std::size_t width) {
   const std::size_t end = textEnd(row, width);
-  char* out = bytes;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Sixteen cells at a time while their characters are printable ASCII, which
-  // UTF-8 keeps as they are; then the last sixteen, overlapping those done.
-  // The loop ends short of the last sixteen only when all it did were ASCII.
-  for (; i + 16 <= end && asciiOfSixteen(&row[i], out); i += 16) out += 16;
-  if (i < end && i + 16 > end && end >= 16 && asciiOfSixteen(&row[end - 16], bytes + end - 16)) {
-    out = bytes + end;
-    i = end;
-  }
-#endif
+  // Printable ASCII, which UTF-8 keeps as it is, goes in many cells at a time.
+  static_assert(sizeof(Cell) == 4);
+  std::size_t i = byte_scan::narrowPrintableAscii(bytes, row.data(), end);
+  char* out = bytes + i;
   for (; i < end; ++i) out = writeGlyph(out, row[i].ch);
   return static_cast<std::size_t>(out - bytes);
 }
@@ -151,7 +91,7 @@ std::size_t writePlainText(char* bytes, std::string_view text) {
   while (end > 0 && isBlank(static_cast<std::uint8_t>(text[end - 1]))) --end;
   const std::string_view shown = text.substr(0, end);
   // Printable ASCII stays as it is: the whole line at once when it is all that.
-  if (isPrintableAscii(shown)) {
+  if (byte_scan::isPrintableAscii(shown)) {
     std::memcpy(bytes, shown.data(), shown.size());
     return shown.size();
   }

@@ -25,15 +25,13 @@ bool isControl(std::uint8_t byte) {
   return byte < kBlank || byte == kDelete;
 }
 
-// The text that a character at x continues: the last one on the same line and
-// pitch, ending at x or a whole number of columns before it (blanks between).
-PrintedText* continuedText(PrintedPage& page, int line, int x, int pitch) {
-  if (page.texts.empty()) return nullptr;
-  PrintedText& last = page.texts.back();
-  const int end = last.x + static_cast<int>(last.bytes.size()) * pitch;
-  if (last.line != line || last.pitch != pitch || x < end || (x - end) % pitch != 0) {
-    return nullptr;
-  }
+// The text that a character at x continues: the last one on the line and pitch,
+// ending at x or a whole number of columns before it (blanks between).
+PrintedText* continuedText(std::vector<PrintedText>& texts, int x, int pitch) {
+  if (texts.empty()) return nullptr;
+  PrintedText& last = texts.back();
+  const int end = static_cast<int>(last.x) + static_cast<int>(last.bytes.size()) * pitch;
+  if (last.pitch != pitch || x < end || (x - end) % pitch != 0) return nullptr;
   last.bytes.append(static_cast<std::size_t>((x - end) / pitch), ' ');
   return &last;
 }
@@ -90,7 +88,7 @@ void LinePrinter::takeCommand(std::uint8_t byte) {
 }
 
 // As the printers do, a margin that would leave no room for a character, or a
-// right margin beyond the paper, is ignored.
+// right margin beyond the carriage, is ignored.
 void LinePrinter::setLeftMargin(int columns) {
   const int margin = columns * pitch_;
   if (margin + pitch_ > rightMargin_) return;
@@ -100,36 +98,73 @@ void LinePrinter::setLeftMargin(int columns) {
 
 void LinePrinter::setRightMargin(int columns) {
   const int margin = columns * pitch_;
-  if (margin > kPaperWidth || margin < leftMargin_ + pitch_) return;
+  if (margin > kPrintableWidth || margin < leftMargin_ + pitch_) return;
   rightMargin_ = margin;
 }
 
 void LinePrinter::printCharacter(std::uint8_t byte) {
-  int x = std::max(head_, leftMargin_);
-  if (x + pitch_ > rightMargin_) {
-    // A line longer than the margins allow goes on over the next line.
-    lineFeed();
-    x = leftMargin_;
-  }
+  const int x = std::max(head_, leftMargin_);
   head_ = x + pitch_;
   atLineStart_ = false;
   if (byte == kBlank) return;
-  if (PrintedText* text = continuedText(page_, line_, x, pitch_)) {
+  if (PrintedText* text = continuedText(lineTexts_, x, pitch_)) {
     text->bytes += static_cast<char>(byte);
     return;
   }
-  page_.texts.push_back({line_, x, pitch_, std::string(1, static_cast<char>(byte))});
+  lineTexts_.push_back({line_, static_cast<double>(x), static_cast<double>(pitch_),
+                        std::string(1, static_cast<char>(byte))});
+}
+
+// A line that runs past the right margin is drawn narrower, as in a printer's
+// condensed mode, from where it starts to the right margin: every character
+// keeps its place in the line, none goes onto the next.
+void LinePrinter::fitBetweenMargins(std::vector<PrintedText>& texts) const {
+  if (texts.empty()) return;
+  double start = leftMargin_;
+  double end = 0;
+  for (const PrintedText& text : texts) {
+    start = std::min(start, text.x);
+    end = std::max(end, text.x + static_cast<double>(text.bytes.size()) * text.pitch);
+  }
+  if (end <= rightMargin_) return;
+  const double squeeze = (rightMargin_ - start) / (end - start);
+  for (PrintedText& text : texts) {
+    text.x = start + (text.x - start) * squeeze;
+    text.pitch *= squeeze;
+  }
+}
+
+void LinePrinter::settleLine() {
+  if (lineTexts_.empty()) return;
+  fitBetweenMargins(lineTexts_);
+  for (PrintedText& text : lineTexts_) page_.texts.push_back(std::move(text));
+  lineTexts_.clear();
+}
+
+PrintedPage LinePrinter::currentPage() const {
+  PrintedPage page = page_;
+  std::vector<PrintedText> line = lineTexts_;
+  fitBetweenMargins(line);
+  for (PrintedText& text : line) page.texts.push_back(std::move(text));
+  return page;
+}
+
+// A sheet with nothing on it stays in the printer: a form feed right after a
+// full sheet, or after another form feed, gives no blank page.
+void LinePrinter::eject() {
+  settleLine();
+  if (!page_.texts.empty()) eject_(std::exchange(page_, {}));
+  line_ = 0;
 }
 
 void LinePrinter::lineFeed() {
+  settleLine();
   if (++line_ < kLinesPerPage) return;
-  eject_(std::exchange(page_, {}));
-  line_ = 0;
+  eject();
 }
 
 void LinePrinter::formFeed() {
-  eject_(std::exchange(page_, {}));
-  line_ = 0;
+  eject();
   head_ = leftMargin_;
   atLineStart_ = true;
 }

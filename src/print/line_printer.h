@@ -13,15 +13,17 @@ namespace kelbra {
 inline constexpr int kUnitsPerInch = 120;
 inline constexpr int kTenPitch = 12;
 inline constexpr int kTwelvePitch = 10;
-inline constexpr int kPaperWidth = 1020;  // 8.5 inches
-inline constexpr int kLinesPerPage = 66;  // 11 inches at 6 lines per inch
+// The carriage reaches 8 inches: 80 columns at 10 characters per inch, 96 at 12.
+inline constexpr int kPrintableWidth = 960;
+inline constexpr int kLinesPerPage = 66;  // a form of 11 inches at 6 lines per inch
 
 // Printed characters side by side on one line, each `pitch` units wide; the
-// bytes are code page 437.
+// bytes are code page 437. A line wider than its margins allow is condensed, so
+// its positions and pitch need not be whole units.
 struct PrintedText {
-  int line = 0;  // 0 is the top line of the sheet
-  int x = 0;     // left edge of the first character, in units from the paper's edge
-  int pitch = kTenPitch;
+  int line = 0;  // 0 is the top line of the form
+  double x = 0;  // left edge of the first character, in units from column 0
+  double pitch = kTenPitch;
   std::string bytes;
 
   bool operator==(const PrintedText&) const = default;
@@ -36,7 +38,10 @@ struct PrintedPage {
 // The dot-matrix printer the charts were written for, as far as they drive it:
 // 10 or 12 characters per inch, left and right margins, CR, LF and FF, 66 lines
 // to a sheet. It turns the byte stream into sheets of positioned text and hands
-// each sheet to `eject` as it leaves the printer.
+// each sheet to `eject` as it leaves the printer. It never wraps: a line that
+// runs past the right margin is condensed to fit between the margins, every
+// character kept, so that each page of the stream stays one sheet. A sheet with
+// nothing printed on it is never given out.
 class LinePrinter {
  public:
   using Eject = std::function<void(const PrintedPage&)>;
@@ -44,7 +49,7 @@ class LinePrinter {
 
   void feed(std::string_view bytes);
   // The sheet under the print head, with what is printed on it so far.
-  const PrintedPage& currentPage() const { return page_; }
+  PrintedPage currentPage() const;
 
  private:
   void take(std::uint8_t byte);
@@ -54,9 +59,13 @@ class LinePrinter {
   void setRightMargin(int columns);
   void lineFeed();
   void formFeed();
+  void settleLine();
+  void eject();
+  void fitBetweenMargins(std::vector<PrintedText>& texts) const;
 
   Eject eject_;
   PrintedPage page_;
+  std::vector<PrintedText> lineTexts_;  // the line under the head, as it is struck
   int pitch_ = kTenPitch;
   int leftMargin_ = 0;
   int rightMargin_ = 80 * kTenPitch;

@@ -18,7 +18,7 @@ namespace kelbra {
 namespace {
 
 constexpr std::size_t kSpillSize = 1 << 20;
-constexpr std::size_t kTextHeader = 4 * sizeof(std::uint32_t);
+constexpr std::size_t kTextHeader = 2 * sizeof(std::uint32_t) + 2 * sizeof(double);
 
 // The file lives only as long as this process and is read back by it alone, so
 // its numbers are in the machine's own byte order.
@@ -28,18 +28,30 @@ void appendNumber(std::string& out, std::uint32_t number) {
   out.append(bytes, sizeof number);
 }
 
+void appendPosition(std::string& out, double position) {
+  char bytes[sizeof position];
+  std::memcpy(bytes, &position, sizeof position);
+  out.append(bytes, sizeof position);
+}
+
 std::uint32_t numberAt(std::string_view bytes, std::size_t offset) {
   std::uint32_t number = 0;
   std::memcpy(&number, bytes.data() + offset, sizeof number);
   return number;
 }
 
+double positionAt(std::string_view bytes, std::size_t offset) {
+  double position = 0;
+  std::memcpy(&position, bytes.data() + offset, sizeof position);
+  return position;
+}
+
 void appendPage(std::string& out, const PrintedPage& page) {
   appendNumber(out, static_cast<std::uint32_t>(page.texts.size()));
   for (const PrintedText& text : page.texts) {
     appendNumber(out, static_cast<std::uint32_t>(text.line));
-    appendNumber(out, static_cast<std::uint32_t>(text.x));
-    appendNumber(out, static_cast<std::uint32_t>(text.pitch));
+    appendPosition(out, text.x);
+    appendPosition(out, text.pitch);
     appendNumber(out, static_cast<std::uint32_t>(text.bytes.size()));
     out += text.bytes;
   }
@@ -55,9 +67,9 @@ std::size_t readPage(std::string_view bytes, PrintedPage& page) {
     if (bytes.size() - offset < kTextHeader) return 0;
     PrintedText text;
     text.line = static_cast<int>(numberAt(bytes, offset));
-    text.x = static_cast<int>(numberAt(bytes, offset + 4));
-    text.pitch = static_cast<int>(numberAt(bytes, offset + 8));
-    const std::size_t length = numberAt(bytes, offset + 12);
+    text.x = positionAt(bytes, offset + 4);
+    text.pitch = positionAt(bytes, offset + 4 + sizeof(double));
+    const std::size_t length = numberAt(bytes, offset + 4 + 2 * sizeof(double));
     offset += kTextHeader;
     if (bytes.size() - offset < length) return 0;
     text.bytes.assign(bytes.substr(offset, length));

@@ -79,7 +79,7 @@ void PdfPrinter::writePdf(ReplacementFile& file) {
   {
     PdfWriter writer(file.fd());
     const bool spooled = spool_.forEach([&](const PrintedPage& page) { writer.addPage(page); });
-    const PrintedPage& current = sheets_.currentPage();
+    const PrintedPage current = sheets_.currentPage();
     if (!current.texts.empty()) writer.addPage(current);
     written = writer.finish() && spooled;
   }

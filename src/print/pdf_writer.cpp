@@ -21,13 +21,19 @@ namespace kelbra {
 namespace {
 
 constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
-constexpr double kPageWidth = kPaperWidth * kPointsPerUnit;
-constexpr double kLineHeight = 72.0 / 6;
-constexpr double kPageHeight = kLinesPerPage * kLineHeight;
+// Letter paper. Nothing is drawn within a quarter inch of its edges, where a
+// printer's platen and tractors hold the paper: column 0 and the form's first
+// line stand that far in, and the 66 lines of a form are set a little closer
+// than 6 to the inch so that all of them fit.
+constexpr double kPageWidth = 8.5 * 72;
+constexpr double kPageHeight = 11 * 72;
+constexpr double kEdge = 72.0 / 4;
+constexpr double kLineHeight = (kPageHeight - 2 * kEdge) / kLinesPerPage;
 // The printer's letters have the same height at both pitches; only their width
-// changes. The baseline leaves room below for descenders and box lines.
-constexpr double kLetterHeight = 10.0;
-constexpr double kBaseline = 9.0;
+// changes. The baseline leaves room above for accents and below for descenders
+// and box lines, inside the line.
+constexpr double kLetterHeight = 9.5;
+constexpr double kBaseline = 8.9;
 constexpr std::size_t kWriteBuffer = 1 << 16;
 
 constexpr const char* kPrinterFontName = "DejaVu Sans Mono";
@@ -141,7 +147,7 @@ struct PdfWriter::Document {
     return !writeFailed;
   }
 
-  void usePitch(int pitch) {
+  void usePitch(double pitch) {
     if (pitch == fontPitch) return;
     fontPitch = pitch;
     cairo_matrix_t size;
@@ -156,13 +162,13 @@ struct PdfWriter::Document {
     if (bytes.empty()) return;
     usePitch(text.pitch);
     const PrinterFont& font = printerFont();
-    const double y = text.line * kLineHeight + kBaseline;
+    const double y = kEdge + text.line * kLineHeight + kBaseline;
     glyphs.clear();
     clusters.clear();
     utf8.clear();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const auto byte = static_cast<std::uint8_t>(bytes[i]);
-      const double x = (text.x + static_cast<int>(i) * text.pitch) * kPointsPerUnit;
+      const double x = kEdge + (text.x + static_cast<double>(i) * text.pitch) * kPointsPerUnit;
       glyphs.push_back({font.glyphs[byte], x, y});
       clusters.push_back({static_cast<int>(font.utf8[byte].size()), 1});
       utf8 += font.utf8[byte];
@@ -177,7 +183,7 @@ struct PdfWriter::Document {
   std::string buffer;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
-  int fontPitch = 0;
+  double fontPitch = 0;
   std::vector<cairo_glyph_t> glyphs;
   std::vector<cairo_text_cluster_t> clusters;
   std::string utf8;

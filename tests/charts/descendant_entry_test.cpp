@@ -242,6 +242,122 @@ TEST(DescendantRemarriage, TheSpouseEntryShowsTheMarriageOfTheTwo) {
   }
 }
 
+// The marriage that joins a main-line person to the next one is the next one's
+// parents' marriage, whatever the two partners' sex codes and roles, and whether or
+// not it names a second partner: the spouse shown is its other partner.
+TEST(DescendantJoiningMarriage, TheSpouseIsTheOtherParentOfTheNextPersonOnTheLine) {
+  struct Case {
+    const char* what;
+    void (*build)(PafBuilder& paf);
+    std::vector<IndexEntry> index;
+    int ancestor, descendant;
+    std::vector<std::string> printed;
+  };
+  // Anna is the husband of the family of her son Kid, Beth its wife; Anna's parents
+  // are Carl and Dora.
+  const auto twoMothers = [](PafBuilder& paf) {
+    paf.person(personOf("Berg", "Kid"));            // 1
+    paf.person(personOf("Berg", "Anna", "", 'F'));  // 2
+    paf.person(personOf("Lund", "Beth", "", 'F'));  // 3
+    paf.person(personOf("Holm", "Carl"));           // 4
+    paf.person(personOf("Holm", "Dora", "", 'F'));  // 5
+    paf.parents(1, paf.marriage(2, 3, packDate(1990), placeOf("Oslo")));
+    paf.parents(2, paf.marriage(4, 5, packDate(1960), placeOf("Bergen")));
+  };
+  // Max's first family has a wife, Wilma; his second, of his son Kid, no mother.
+  const auto fatherAlone = [](PafBuilder& paf) {
+    paf.person(personOf("Kurz", "Kid"));             // 1
+    paf.person(personOf("Kurz", "Max"));             // 2
+    paf.person(personOf("Lang", "Wilma", "", 'F'));  // 3
+    paf.person(personOf("Kurz", "Otto"));            // 4
+    paf.person(personOf("Ost", "Pia", "", 'F'));     // 5
+    paf.marriage(2, 3, packDate(1950), placeOf("Wien"));
+    paf.parents(1, paf.marriage(2, 0, packDate(1960)));
+    paf.parents(2, paf.marriage(4, 5, packDate(1930), placeOf("Graz")));
+  };
+  const std::vector<IndexEntry> twoMothersIndex = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
+  const std::vector<IndexEntry> fatherAloneIndex = {{1, 1}, {2, 2}, {4, 4}, {5, 5}};
+  for (const Case& c : {
+           Case{"a mother who is the family's husband",
+                twoMothers,
+                twoMothersIndex,
+                5,
+                1,
+                {"     1> Dora  HOLM  (5)", "           Spouse:  Carl  HOLM  (4)",
+                 "     2> Anna  BERG  (2)", "           Spouse:  Beth  LUND  (3)",
+                 "     3> Kid  BERG  (1)", "      Dora  HOLM is the grandmother of Kid  BERG"}},
+           Case{"the same mother as the descendant",
+                twoMothers,
+                twoMothersIndex,
+                5,
+                2,
+                {"     1> Dora  HOLM  (5)", "           Spouse:  Carl  HOLM  (4)",
+                 "     2> Anna  BERG  (2)", "           Spouse:  Beth  LUND  (3)",
+                 "      Dora  HOLM is the mother of Anna  BERG"}},
+           Case{"her wife as the ancestor",
+                twoMothers,
+                twoMothersIndex,
+                3,
+                1,
+                {"     1> Beth  LUND  (3)", "           Spouse:  Anna  BERG  (2)",
+                 "     2> Kid  BERG  (1)", "      Beth  LUND is the mother of Kid  BERG"}},
+           Case{"a father without the mother of the line",
+                fatherAlone,
+                fatherAloneIndex,
+                4,
+                1,
+                {"     1> Otto  KURZ  (4)", "           Spouse:  Pia  OST  (5)",
+                 "     2> Max  KURZ  (2)", "     3> Kid  KURZ  (1)",
+                 "      Otto  KURZ is the grandfather of Kid  KURZ"}},
+           Case{"the same father as the descendant",
+                fatherAlone,
+                fatherAloneIndex,
+                4,
+                2,
+                {"     1> Otto  KURZ  (4)", "           Spouse:  Pia  OST  (5)",
+                 "     2> Max  KURZ  (2)", "      Otto  KURZ is the father of Max  KURZ"}},
+       }) {
+    SCOPED_TRACE(c.what);
+    DescendantFixture bench;
+    c.build(bench.paf);
+    bench.writeDatabase();
+    bench.writeIndex(c.index);
+    bench.console.line(std::to_string(c.ancestor)).keys("Y");
+    bench.console.line(std::to_string(c.descendant)).keys("Y");
+    bench.console.keys("D").line("T");
+    EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
+    const std::string disk = bench.fileBytes("DESCDAT.TXT");
+    EXPECT_EQ(whoIsPrinted(disk), c.printed) << disk;
+    // Each spouse entry shows the marriage of the two, never the first wife's.
+    EXPECT_EQ(disk.find("Wien"), std::string::npos) << disk;
+  }
+}
+
+// The base individual as the descendant has no next person: the own marriage's
+// other partner is the spouse, whatever the sex code says.
+TEST(DescendantJoiningMarriage, TheBaseIndividualsSpouseIsTheOtherPartnerOfTheOwnMarriage) {
+  DescendantFixture bench;
+  PafBuilder& paf = bench.paf;
+  paf.person(personOf("Berg", "Anna", "", 'F'));  // the husband of her own marriage
+  paf.person(personOf("Lund", "Beth", "", 'F'));
+  paf.person(personOf("Holm", "Dora", "", 'F'));
+  paf.marriage(1, 2, packDate(1990), placeOf("Oslo"));
+  paf.parents(1, paf.marriage(0, 3));
+  bench.writeDatabase();
+  bench.writeIndex({{1, 1}, {3, 3}});
+  bench.console.line("3").keys("Y").line("1").keys("Y").keys("D").line("T");
+  EXPECT_EQ(bench.runChart(), ChartOutcome::Printed);
+  const std::string disk = bench.fileBytes("DESCDAT.TXT");
+  EXPECT_EQ(whoIsPrinted(disk), (std::vector<std::string>{
+                                    "     1> Dora  HOLM  (3)",
+                                    "     2> Anna  BERG  (1)",
+                                    "           Spouse:  Beth  LUND  (2)",
+                                    "      Dora  HOLM is the mother of Anna  BERG",
+                                }))
+      << disk;
+  EXPECT_EQ(lineWith(disk, "             Marr:"), "             Marr: 1990               Oslo");
+}
+
 // Label and date are filled with blanks to 38 characters before the place; one that
 // fills them exactly is followed by the place at once, a longer one by one blank.
 TEST(DescendantDateColumn, TheTextBeforeThePlaceIsFilledTo38Characters) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +163,58 @@ TEST_F(Printout, WithoutThePrinterOptionARunNeverPrintsOverAnEarlierPrintout) {
   EXPECT_TRUE(readText(folder_.path() / "printout.raw").starts_with("\x1b:\x1bl\x0a\x1bQ\x5a"));
   EXPECT_EQ(testing::namesIn(folder_.path()), (Lines{"answers", "errors", "paf", "printout-2.pdf",
                                                      "printout.pdf", "printout.raw", "screen"}));
+}
+
+// A royal house's eight generations: long names and places, so that many chart
+// lines are wider than the 80 columns between the printer's margins.
+void addRoyalTree(PafBuilder& paf) {
+  static const char* const kPlaces[] = {"Schloss Charlottenburg", "Sankt Petersburg", "Kopenhagen"};
+  for (int n = 1; n <= 255; ++n) {
+    const int generation = static_cast<int>(std::log2(n)) + 1;
+    testing::Person person = personOf(
+        "Schleswig-Holstein-Sonderburg-Gl"
+        "cksburg",
+        "Friedrich", "Wilhelm", n % 2 ? 'F' : 'M');
+    if (n == 1) person.sex = 'M';
+    person.birth = packDate(1900 - 25 * generation, 1 + n % 12, 1 + n % 28);
+    person.birthPlace = placeOf(kPlaces[n % 3], "Brandenburg",
+                                "Knigreich Preuá"
+                                "en");
+    if (n % 2 == 0) {
+      person.death = packDate(1960 - 25 * generation, 1 + n % 12, 1 + n % 27);
+      person.deathPlace = placeOf(kPlaces[(n + 1) % 3], "Holstein", "Knigreich Dnemark");
+    }
+    paf.person(person);
+  }
+  for (int n = 1; n < 128; ++n) paf.parents(n, paf.marriage(2 * n, 2 * n + 1));
+}
+
+TEST_F(Printout, AChartWithLinesWiderThanThePaperPrintsEachPageOnOneSheetWithItsHeader) {
+  addRoyalTree(paf_);
+  writeDatabase();
+  const std::string answers = "paf\n1\n8\nA\nP\nQ\nK\n";
+  ASSERT_EQ(run(answers, "chart.prn"), 0) << readText(folder_.path() / "errors");
+  const std::string stream = readText(folder_.path() / "chart.prn");
+  const std::vector<Lines> pages = pagesOfStream(stream, 10);
+  std::size_t widest = 0;
+  for (const Lines& page : pages) {
+    for (const std::string& line : page) widest = std::max(widest, line.size());
+  }
+  ASSERT_GT(widest, 110u) << "the fixture's lines are not wide enough";
+  ASSERT_GE(pages.size(), 5u);
+
+  ASSERT_EQ(run(answers, "chart.pdf"), 0) << readText(folder_.path() / "errors");
+  const std::vector<testing::PdfSheet> sheets = testing::pdfSheets(pdf());
+  ASSERT_EQ(sheets.size(), pages.size());
+  for (std::size_t sheet = 0; sheet < sheets.size(); ++sheet) {
+    std::string text;
+    for (const testing::PdfWord& word : sheets[sheet].words) text += word.text + " ";
+    EXPECT_FALSE(sheets[sheet].words.empty()) << "sheet " << sheet + 1 << " is blank";
+    // The first page has the title instead of a number.
+    const std::string header =
+        sheet == 0 ? "AHNENTAFEL CHART" : "Page " + std::to_string(sheet + 1);
+    EXPECT_TRUE(text.starts_with(header)) << "sheet " << sheet + 1 << ": " << text.substr(0, 80);
+  }
 }
 
 // A line of fathers, generation 1 the base individual: RIN 2g - 1 is the man of

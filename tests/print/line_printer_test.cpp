@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace kelbra {
 namespace {
+
+// A position in 1/120 inch: whole units as they are, a condensed one to 1/100.
+std::string units(double value) {
+  if (value == static_cast<int>(value)) return std::to_string(static_cast<int>(value));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
 
 // Each printed text as "sheet line x pitch |bytes|": sheets and lines from 1, the
 // sheet still in the printer as "*", x in 1/120 inch.
@@ -14,8 +23,8 @@ std::string describe(const std::vector<PrintedPage>& ejected, const PrintedPage&
   std::string out;
   auto add = [&](const std::string& sheet, const PrintedPage& page) {
     for (const PrintedText& text : page.texts) {
-      out += sheet + " " + std::to_string(text.line + 1) + " " + std::to_string(text.x) + " " +
-             std::to_string(text.pitch) + " |" + text.bytes + "|\n";
+      out += sheet + " " + std::to_string(text.line + 1) + " " + units(text.x) + " " +
+             units(text.pitch) + " |" + text.bytes + "|\n";
     }
     if (page.texts.empty()) out += sheet + " blank\n";
   };
@@ -67,12 +76,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"margins stay where they were set when the pitch changes",
              {kChartSetUp + "\x12" + "a\r\n"},
              "* 1 100 12 |a|\n"},
-        Case{"a line of 81 characters between margins 80 columns apart goes on below",
-             {kChartSetUp + k81At12 + "\r\n"},
-             "* 1 100 10 |" + std::string(80, 'x') + "|\n* 2 100 10 |x|\n"},
-        Case{"a line longer than the 80 columns of the power-on margins",
-             {std::string(85, 'y')},
-             "* 1 0 12 |" + std::string(80, 'y') + "|\n* 2 0 12 |yyyyy|\n"},
+        Case{"a line of 81 characters between margins 80 columns apart is condensed to fit",
+             {kChartSetUp + k81At12 + "\r\nnext\r\n"},
+             "* 1 100 9.88 |" + k81At12 + "|\n* 2 100 10 |next|\n"},
+        Case{"a line longer than the 80 columns of the power-on margins is condensed",
+             {std::string(96, 'y') + "\r\n"},
+             "* 1 0 10 |" + std::string(96, 'y') + "|\n"},
+        Case{"a condensed line keeps its inner blanks",
+             {"\x1bl\x04\x1bQ\x0e" + std::string("ab") + std::string(10, ' ') + "cd\r\n"},
+             "* 1 48 8.57 |ab          cd|\n"},
+        Case{"a condensed line keeps its pieces of either pitch in proportion",
+             {std::string(90, 'a') + "\x1b:" + std::string(12, 'b') + "\r\n"},
+             "* 1 0 9.60 |" + std::string(90, 'a') + "|\n* 1 864 8 |" + std::string(12, 'b') +
+                 "|\n"},
+        Case{"a line cut off without its line end is condensed too",
+             {std::string(120, 'z')},
+             "* 1 0 8 |" + std::string(120, 'z') + "|\n"},
+        Case{"a line wider than the margins does not push the next lines down",
+             {kChartSetUp + std::string(200, 'w') + "\r\n" + lines(65)},
+             [] {
+               std::string expected = "1 1 100 4 |" + std::string(200, 'w') + "|\n";
+               for (int i = 1; i <= 65; ++i) {
+                 expected += "1 " + std::to_string(i + 1) + " 100 10 |" + std::to_string(i) + "|\n";
+               }
+               return expected;
+             }()},
         Case{"a left margin set mid-line takes effect at the next CR",
              {"ab\x1bl\x02"
               "c\rd"},
@@ -91,10 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                }
                return expected + "* 1 0 12 |67|\n";
              }()},
-        Case{"a form feed starts the next sheet at the left margin",
+        Case{"a form feed starts the next sheet at the left margin; an empty sheet stays in",
              {"\x1bl\x03"
-              "A\f\r\nB\f\f"},
-             "1 1 36 12 |A|\n2 2 36 12 |B|\n3 blank\n"},
+              "A\f\r\nB\f\f\r\n\f"},
+             "1 1 36 12 |A|\n2 2 36 12 |B|\n"},
+        Case{"a form feed right after a full sheet gives no blank sheet",
+             {lines(66) + "\f" + "next\r\n"},
+             [] {
+               std::string expected;
+               for (int i = 1; i <= 66; ++i) {
+                 expected += "1 " + std::to_string(i) + " 0 12 |" + std::to_string(i) + "|\n";
+               }
+               return expected + "* 1 0 12 |next|\n";
+             }()},
         Case{"LF alone moves down one line, CR alone back to the margin",
              {"AB\nC\rD"},
              "* 1 0 12 |AB|\n* 2 24 12 |C|\n* 2 0 12 |D|\n"},

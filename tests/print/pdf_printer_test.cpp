@@ -4,9 +4,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/failure.h"
@@ -223,6 +225,106 @@ TEST(PdfPrinter, CodePage437BytesBecomeTheirUnicodeCharacters) {
   EXPECT_EQ(pageLines(pdf, 1, kTenPitchPoints),
             (Lines{"Renée Björn Müller François ½ £", "┌─┐ ░▒▓█ ßπ"}));
 }
+
+// A stream of three pages (a full form of 66 lines, a short page, a page cut off
+// without its form feed) whose lines are `width` columns wide.
+struct WideLines {
+  const char* what;
+  std::string setUp;  // pitch and margins
+  int width;
+};
+
+void PrintTo(const WideLines& c, std::ostream* out) {
+  *out << c.what;
+}
+
+// A line of `width` characters, unique to its page and line, with a few blanks.
+std::string wideLine(int page, int line, int width) {
+  std::string text = "p" + std::to_string(page) + "l" + std::to_string(line) + ":";
+  constexpr std::string_view kFill = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int i = static_cast<int>(text.size()); i < width; ++i) {
+    text += i % 17 == 16 ? ' ' : kFill[static_cast<std::size_t>(i) % kFill.size()];
+  }
+  return text;
+}
+
+std::string withoutBlanks(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != ' ' && c != '\n') out += c;
+  }
+  return out;
+}
+
+class PdfPrinterWideLines : public ::testing::TestWithParam<WideLines> {};
+
+TEST_P(PdfPrinterWideLines, EachPageIsOneSheetWithAllItsCharactersInsideThePrintableArea) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "out.pdf";
+  PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
+  const std::vector<int> pageLengths = {66, 5, 3};
+  std::vector<std::string> pageTexts;
+  std::string stream = GetParam().setUp;
+  for (std::size_t page = 0; page < pageLengths.size(); ++page) {
+    std::string text;
+    for (int line = 1; line <= pageLengths[page]; ++line) {
+      // Every third line is of the full width, the others short.
+      const std::string printed =
+          wideLine(static_cast<int>(page) + 1, line, line % 3 == 1 ? GetParam().width : 20);
+      stream += printed + "\r\n";
+      text += printed;
+    }
+    if (page + 1 < pageLengths.size()) stream += "\f";
+    pageTexts.push_back(withoutBlanks(text));
+  }
+  printer.send(stream);
+  printer.close();
+
+  const std::vector<testing::PdfSheet> sheets = testing::pdfSheets(pdf);
+  EXPECT_EQ(pdfPageCount(pdf), 3);
+  ASSERT_EQ(sheets.size(), 3u);
+  constexpr double kQuarterInch = 18;
+  for (std::size_t page = 0; page < sheets.size(); ++page) {
+    // In the order of the lines, not in pdftotext's guess of columns.
+    std::vector<testing::PdfWord> words = sheets[page].words;
+    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.yMin, a.xMin) < std::tie(b.yMin, b.xMin);
+    });
+    std::string text;
+    for (const testing::PdfWord& word : words) {
+      text += word.text;
+      EXPECT_GE(word.xMin, kQuarterInch) << "sheet " << page + 1 << ": " << word.text;
+      EXPECT_GE(word.yMin, kQuarterInch) << "sheet " << page + 1 << ": " << word.text;
+      EXPECT_LE(word.xMax, sheets[page].width - kQuarterInch)
+          << "sheet " << page + 1 << ": " << word.text;
+      EXPECT_LE(word.yMax, sheets[page].height - kQuarterInch)
+          << "sheet " << page + 1 << ": " << word.text;
+    }
+    EXPECT_EQ(text, pageTexts[page]) << "sheet " << page + 1;
+  }
+}
+
+const std::string kTwelvePitchMargins = "\x1b:\x1bl\x0a\x1bQ\x5a";
+const std::string kTwelvePitch = "\x1b:";
+const std::string kTenPitchMargins = "\x1bl\x05\x1bQ\x4b";
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, PdfPrinterWideLines,
+    ::testing::Values(
+        WideLines{"80 columns at 10 per inch", "", 80},
+        WideLines{"96 columns at 10 per inch", "", 96},
+        WideLines{"120 columns at 10 per inch", "", 120},
+        WideLines{"200 columns at 10 per inch", "", 200},
+        WideLines{"80 columns at 10 per inch, margins 5 to 75", kTenPitchMargins, 80},
+        WideLines{"200 columns at 10 per inch, margins 5 to 75", kTenPitchMargins, 200},
+        WideLines{"80 columns at 12 per inch", kTwelvePitch, 80},
+        WideLines{"96 columns at 12 per inch", kTwelvePitch, 96},
+        WideLines{"120 columns at 12 per inch", kTwelvePitch, 120},
+        WideLines{"200 columns at 12 per inch", kTwelvePitch, 200},
+        WideLines{"80 columns at 12 per inch, the charts' margins", kTwelvePitchMargins, 80},
+        WideLines{"96 columns at 12 per inch, the charts' margins", kTwelvePitchMargins, 96},
+        WideLines{"120 columns at 12 per inch, the charts' margins", kTwelvePitchMargins, 120},
+        WideLines{"200 columns at 12 per inch, the charts' margins", kTwelvePitchMargins, 200}));
 
 TEST(PrinterFont, HasAGlyphForEveryCodePage437Character) {
   for (int byte = 0; byte < 256; ++byte) {

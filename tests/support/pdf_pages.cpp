@@ -39,9 +39,62 @@ int pdfPageCount(const std::filesystem::path& pdf) {
 std::string pdfPageText(const std::filesystem::path& pdf, int page, double pitch) {
   const std::string number = std::to_string(page);
   std::ostringstream command;
-  command << "pdftotext -layout -fixed " << pitch << " -f " << number << " -l " << number << ' '
-          << quoted(pdf.string()) << " - 2>/dev/null";
+  // The crop puts the printer's column 0 and first line at the text's start.
+  command << "pdftotext -layout -x 18 -y 18 -W 576 -H 756 -fixed " << pitch << " -f " << number
+          << " -l " << number << ' ' << quoted(pdf.string()) << " - 2>/dev/null";
   return outputOf(command.str());
+}
+
+namespace {
+
+double attribute(const std::string& element, const std::string& name) {
+  const std::size_t at = element.find(" " + name + "=\"");
+  if (at == std::string::npos) return -1;
+  return std::stod(element.substr(at + name.size() + 3));
+}
+
+// pdftotext's XHTML escapes the few characters that XML must.
+std::string unescaped(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto entity = [&](const char* name, char c) {
+      const std::string_view n(name);
+      if (text.compare(i, n.size(), n) != 0) return false;
+      out += c;
+      i += n.size() - 1;
+      return true;
+    };
+    if (text[i] == '&' && (entity("&amp;", '&') || entity("&lt;", '<') || entity("&gt;", '>') ||
+                           entity("&quot;", '"') || entity("&apos;", '\''))) {
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<PdfSheet> pdfSheets(const std::filesystem::path& pdf) {
+  std::vector<PdfSheet> sheets;
+  std::istringstream in(outputOf("pdftotext -bbox " + quoted(pdf.string()) + " - 2>/dev/null"));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t page = line.find("<page ");
+    if (page != std::string::npos) {
+      sheets.push_back({attribute(line, "width"), attribute(line, "height"), {}});
+      continue;
+    }
+    const std::size_t word = line.find("<word ");
+    if (word == std::string::npos || sheets.empty()) continue;
+    const std::size_t open = line.find('>', word);
+    const std::size_t close = line.find("</word>", open);
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const std::string element = line.substr(word, open - word);
+    sheets.back().words.push_back({unescaped(line.substr(open + 1, close - open - 1)),
+                                   attribute(element, "xMin"), attribute(element, "yMin"),
+                                   attribute(element, "xMax"), attribute(element, "yMax")});
+  }
+  return sheets;
 }
 
 std::vector<std::string> printedLines(const std::string& pageText) {

@@ -16,8 +16,27 @@ constexpr double kTwelvePitchPoints = 6;
 int pdfPageCount(const std::filesystem::path& pdf);
 
 // The text of one page (from 1) as pdftotext lays it out for characters `pitch`
-// points wide: each line at the column it is printed at, in UTF-8.
+// points wide: each line at the column it is printed at, counted from the
+// printer's column 0 a quarter inch in from the sheet's left edge, in UTF-8.
 std::string pdfPageText(const std::filesystem::path& pdf, int page, double pitch);
+
+// A word as pdftotext -bbox places it on its sheet, in points from the top left.
+struct PdfWord {
+  std::string text;  // UTF-8
+  double xMin = 0;
+  double yMin = 0;
+  double xMax = 0;
+  double yMax = 0;
+};
+
+struct PdfSheet {
+  double width = 0;
+  double height = 0;
+  std::vector<PdfWord> words;
+};
+
+// Every sheet of a PDF with its words, in order; empty when it is no PDF.
+std::vector<PdfSheet> pdfSheets(const std::filesystem::path& pdf);
 
 // The lines of a page's text with trailing blanks cut and the empty lines above
 // the first and below the last printed line left out.
