@@ -58,9 +58,13 @@ void ChartOutput::toScreen(std::string_view first, std::string_view second) {
   screen_.writeLine(first, second);
 }
 
+bool CheckedText::holdsControlByte(std::string_view text) {
+  return containsControlByte(text);
+}
+
 void ChartOutput::toDisk(std::string_view first, std::string_view second) {
   if (!containsControlByte(first) && !containsControlByte(second)) {
-    toDiskClean(first, second);
+    writeDiskLine(first, second);
     return;
   }
   joinedLine_.assign(first);
@@ -68,14 +72,20 @@ void ChartOutput::toDisk(std::string_view first, std::string_view second) {
   toDisk(joinedLine_);
 }
 
-void ChartOutput::toDiskClean(std::string_view first, std::string_view second) {
+void ChartOutput::toDisk(std::string_view first, const CheckedText& second) {
+  if (!choice_.disk) return;
+  if (second.clean() && !containsControlByte(first)) {
+    writeDiskLine(first, second.text());
+    return;
+  }
+  toDisk(first, std::string_view(second.text()));
+}
+
+// Texts known to hold no control bytes.
+void ChartOutput::writeDiskLine(std::string_view first, std::string_view second) {
   if (!choice_.disk) return;
   if (!diskFile_) throw Failure(kFileNotOpen);
   diskFile_->writeLine(first, second);
-}
-
-bool ChartOutput::isClean(std::string_view text) {
-  return !containsControlByte(text);
 }
 
 void ChartOutput::toPrinter(std::string_view first, std::string_view second) {
@@ -84,6 +94,10 @@ void ChartOutput::toPrinter(std::string_view first, std::string_view second) {
   printerLine_ += second;
   sendPrinterLine();
   ++pageLines_;
+}
+
+void ChartOutput::toPrinter(std::string_view first, const CheckedText& second) {
+  toPrinter(first, std::string_view(second.text()));
 }
 
 void ChartOutput::toDisk(std::string_view line) {
