@@ -162,13 +162,12 @@ void fetchAhead(const AhnentafelLineCache& lines, const IndexAhead& ahead) {
 void walkIndex(Session& session, Database& database, ChartOutput& output, Walk& walk) {
   session.at(kWalkStep);
   IndexFile& index = database.index();
-  visitIndexForward(index, 1, index.recordCount(),
-                    [&](const IndexEntry& entry, const IndexAhead& ahead) {
-                      fetchAhead(walk.page.lines, ahead);
-                      const Step step = printRecord(session, database, output, walk, entry);
-                      session.at(kWalkStep);
-                      return step == Step::GoOn;
-                    });
+  visitIndexForward(index, 1, index.recordCount(), [&](IndexEntry entry, const IndexAhead& ahead) {
+    fetchAhead(walk.page.lines, ahead);
+    const Step step = printRecord(session, database, output, walk, entry);
+    session.at(kWalkStep);
+    return step == Step::GoOn;
+  });
 }
 
 void printEndLines(Session& session, ChartOutput& output) {

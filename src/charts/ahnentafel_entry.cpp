@@ -81,7 +81,7 @@ struct BuiltLines {
 // A cached person's lines: the number text and the text after it, not joined (a
 // long chart prints millions), and the death line, checked when they were cached.
 struct CachedLines {
-  std::string_view first;  // the number text
+  DigitText first;  // the number text
   const CheckedText& second;
   const CheckedText& death;
 };

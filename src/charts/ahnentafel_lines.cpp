@@ -34,20 +34,20 @@ void AhnentafelLineCache::reviewSize() {
   misses_ = 0;
 }
 
-std::string_view AhnentafelNumberText::of(double number) {
+DigitText AhnentafelNumberText::of(double number) {
   if (counting_ && number == value_ + 1 && number < kCountingLimit) {
     std::size_t digit = countedSize_ - 1;
     while (counted_[digit] == '9') --digit;
     if (counted_[digit] != ' ') {
       value_ = number;
       countOnAt(digit);
-      return {counted_.data(), countedSize_};
+      return {{counted_.data(), countedSize_}};
     }
   }
   startFrom(number);
-  if (!counting_) return text_;
+  if (!counting_) return {text_};
   storeCounted(text_);
-  return {counted_.data(), countedSize_};
+  return {{counted_.data(), countedSize_}};
 }
 
 // The digit goes up by one and the nines after it become noughts, all in one store.

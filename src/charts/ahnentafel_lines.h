@@ -74,7 +74,7 @@ class AhnentafelLineCache {
 // The text is valid until the next call.
 class AhnentafelNumberText {
  public:
-  std::string_view of(double number);
+  DigitText of(double number);
 
  private:
   // A counted text is at most 16 bytes (a blank and 15 digits), and is always

@@ -72,15 +72,6 @@ void ChartOutput::toDisk(std::string_view first, std::string_view second) {
   toDisk(joinedLine_);
 }
 
-void ChartOutput::toDisk(std::string_view first, const CheckedText& second) {
-  if (!choice_.disk) return;
-  if (second.clean() && !containsControlByte(first)) {
-    writeDiskLine(first, second.text());
-    return;
-  }
-  toDisk(first, std::string_view(second.text()));
-}
-
 // Texts known to hold no control bytes.
 void ChartOutput::writeDiskLine(std::string_view first, std::string_view second) {
   if (!choice_.disk) return;
@@ -94,10 +85,6 @@ void ChartOutput::toPrinter(std::string_view first, std::string_view second) {
   printerLine_ += second;
   sendPrinterLine();
   ++pageLines_;
-}
-
-void ChartOutput::toPrinter(std::string_view first, const CheckedText& second) {
-  toPrinter(first, std::string_view(second.text()));
 }
 
 void ChartOutput::toDisk(std::string_view line) {

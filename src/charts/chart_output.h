@@ -51,6 +51,12 @@ class CheckedText {
   bool clean_ = true;
 };
 
+// A number text (" 12", "-3", " 1.5", " nan"): digits, a sign, a point, letters
+// and blanks, never a control byte, and so not looked through for one.
+struct DigitText {
+  std::string_view text;
+};
+
 // The chart output: each chart line to the screen, and as chosen to the chart's
 // disk file and to the printer; and the lines on the printed page under way.
 //
@@ -90,15 +96,22 @@ class ChartOutput {
   void toScreen(std::string_view first, std::string_view second);
   void toDisk(std::string_view first, std::string_view second);
   void toPrinter(std::string_view first, std::string_view second);
-  // The same with a checked second text, which is not looked through again.
-  void toScreen(std::string_view first, const CheckedText& second) {
-    toScreen(first, second.text());
+  // The same for a number text and a checked text, neither looked through again:
+  // a long chart's every line after the first few.
+  void toScreen(DigitText first, const CheckedText& second) { toScreen(first.text, second.text()); }
+  void toDisk(DigitText first, const CheckedText& second) {
+    if (second.clean()) {
+      writeDiskLine(first.text, second.text());
+    } else {
+      toDisk(first.text, std::string_view(second.text()));
+    }
   }
-  void toDisk(std::string_view first, const CheckedText& second);
-  void toPrinter(std::string_view first, const CheckedText& second);
+  void toPrinter(DigitText first, const CheckedText& second) {
+    toPrinter(first.text, std::string_view(second.text()));
+  }
   void toScreen(const CheckedText& line) { toScreen(line.text()); }
-  void toDisk(const CheckedText& line) { toDisk({}, line); }
-  void toPrinter(const CheckedText& line) { toPrinter({}, line); }
+  void toDisk(const CheckedText& line) { toDisk(DigitText{}, line); }
+  void toPrinter(const CheckedText& line) { toPrinter(line.text()); }
   // With the disk chosen and no disk file open it fails, rather than lose the line
   // unseen. A control byte in the line (from a stored piece or a typed title) is
   // written as "?" here and on the printer, so that the file shown on a terminal

@@ -66,7 +66,7 @@ bool findDescendant(Session& session, Database& database, LineEnds& ends) {
   session.at(2900);
   bool found = false;
   visitIndexForward(database.index(), 1, ends.recordCount,
-                    [&](const IndexEntry& entry, const IndexAhead&) {
+                    [&](IndexEntry entry, const IndexAhead&) {
                       if (entry.rin != ends.descendantRin) return true;
                       ends.descendantNumber = entry.number;
                       found = true;

@@ -117,20 +117,22 @@ TEST(ChartOutput, ACheckedTextIsSentAsItsTextWouldBe) {
     s->output.open({.printer = true, .disk = true}, s->dataPath() + "CHART.TXT", {});
   }
   CheckedText text;
-  for (const std::string& first : {std::string(" 12"), std::string("a\rb")}) {
+  for (const std::string_view first : {" 12", "-3", " 1.5", " nan", ""}) {
     for (const std::string& second : texts) {
       text.rebuild([&](std::string& built) { built += second; });
       EXPECT_EQ(text.text(), second);
-      checked.output.toDisk(first, text);
+      checked.output.toDisk(DigitText{first}, text);
       checked.output.toDisk(text);
-      checked.output.toPrinter(first, text);
+      checked.output.toPrinter(DigitText{first}, text);
       checked.output.toPrinter(text);
-      checked.output.toScreen(first, text);
+      checked.output.toScreen(DigitText{first}, text);
+      checked.output.toScreen(text);
       plain.output.toDisk(first, second);
       plain.output.toDisk(second);
       plain.output.toPrinter(first, second);
       plain.output.toPrinter(second);
       plain.output.toScreen(first, second);
+      plain.output.toScreen(second);
     }
   }
   checked.output.closeDiskFile();
