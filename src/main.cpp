@@ -4,13 +4,17 @@
 #include <csignal>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "control/gedcom_cache.h"
+#include "control/printout_progress.h"
 #include "control/program_flow.h"
 #include "control/program_parts.h"
 #include "platform/failure.h"
@@ -27,10 +31,15 @@ constexpr int kPrinterFaultStatus = 1;
 constexpr int kUsageStatus = 2;
 constexpr int kInternalErrorStatus = 70;
 
-constexpr std::string_view kHelp = R"(Usage: kelbra [--printer DEST]
+constexpr std::string_view kHelp = R"(Usage: kelbra [--printer DEST] [FILE.ged]
        kelbra --help | --version
 
 Prints Ahnentafel and descendant charts from a PAF 2 database.
+
+A GEDCOM file (FILE.ged), given as the argument or typed at the data path
+question, is imported with kelbra-import into a folder of kelbra's cache
+($XDG_CACHE_HOME/kelbra, or ~/.cache/kelbra) and charted from there; the import
+is reused while the file is unchanged. The GEDCOM file is only read.
 
   --printer DEST  where the printer stream goes: a NAME.pdf gets the printout
                   as PDF pages (replaced), "|command" pipes the raw stream to a
@@ -55,6 +64,7 @@ Exit status: 0 at the end, 1 at the end of input or a printer fault at the end,
 
 struct Options {
   std::string printer;  // empty: the default printout
+  std::string gedcom;   // empty: none given
   bool help = false;
   bool version = false;
 };
@@ -68,6 +78,14 @@ std::string printerDestination(std::string_view value) {
   const bool noCommand = value.front() == '|' && value.find_first_not_of(" \t", 1) == value.npos;
   if (noCommand) throw UsageError("--printer '|' needs a command after the bar");
   return std::string(value);
+}
+
+std::string gedcomFile(std::string_view name) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(name, error)) {
+    throw UsageError("cannot read the GEDCOM file '" + std::string(name) + "'");
+  }
+  return std::string(name);
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -86,8 +104,11 @@ Options parseOptions(int argc, char** argv) {
       options.printer = printerDestination(argument.substr(kPrinterEquals.size()));
     } else if (argument.starts_with("-")) {
       throw UsageError("unknown option '" + std::string(argument) + "'");
+    } else if (kelbra::namesGedcomFile(argument) && options.gedcom.empty()) {
+      options.gedcom = gedcomFile(argument);
     } else {
-      throw UsageError("unexpected argument '" + std::string(argument) + "'");
+      throw UsageError("unexpected argument '" + std::string(argument) +
+                       "' (a GEDCOM file's name ends in .ged)");
     }
   }
   return options;
@@ -139,13 +160,34 @@ bool closePrinter(kelbra::Printer& printer) {
   }
 }
 
+// The printout's progress is shown on the console while it is there.
+class ProgressShown {
+ public:
+  ProgressShown(kelbra::Printer& printer, kelbra::Console& console)
+      : printer_(printer), progress_(console, printer) {
+    printer_.reportProgress([this](std::size_t done, std::size_t all, bool finished) {
+      progress_(done, all, finished);
+    });
+  }
+  ~ProgressShown() { printer_.reportProgress(nullptr); }
+  ProgressShown(const ProgressShown&) = delete;
+  ProgressShown& operator=(const ProgressShown&) = delete;
+
+ private:
+  kelbra::Printer& printer_;
+  kelbra::PrintoutProgress progress_;
+};
+
 int runKelbra(const Options& options) {
   const auto printer = makePrinter(options.printer);
   int status = 0;
   bool inputEnded = false;
   {
     const auto console = makeConsole();
+    const ProgressShown progressShown(*printer, *console);
     kelbra::ProgramParts parts(*console, *printer, currentYear());
+    parts.gedcomArgument = options.gedcom;
+    parts.gedcomImporting = kelbra::GedcomImporting::fromEnvironment();
     try {
       status = kelbra::runProgram(parts);
     } catch (const kelbra::EndOfInput&) {

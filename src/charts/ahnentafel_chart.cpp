@@ -35,18 +35,16 @@ struct Walk {
   AhnentafelPage page;
 };
 
-enum class HeaderField { Padded, Bare };
+std::string endLine() {
+  return std::string(35, '+') + " THE END " + std::string(35, '+');
+}
 
-// The generation text (" 1", " 10") left-justified in five characters; the first
-// header of the disk file has it bare.
+}  // namespace
+
 std::string generationHeader(int generation, HeaderField field) {
   std::string text = numberText(generation);
   if (field == HeaderField::Padded && text.size() < 5) text.resize(5, ' ');
   return std::string(29, '+') + " Generation " + text + std::string(32, '+');
-}
-
-std::string endLine() {
-  return std::string(35, '+') + " THE END " + std::string(35, '+');
 }
 
 void chooseOutputs(Session& session, ChartOutput& output) {
@@ -66,7 +64,8 @@ void chooseOutputs(Session& session, ChartOutput& output) {
                .disk = key.is('D') || key.is('d') || key.is('B') || key.is('b')});
 }
 
-void openFiles(Session& session, Database& database, ChartOutput& output) {
+void openChartFiles(Session& session, Database& database, ChartOutput& output,
+                    std::string_view diskFileName) {
   session.at(20040);
   database.openIndividuals();
   session.at(20060);
@@ -77,7 +76,7 @@ void openFiles(Session& session, Database& database, ChartOutput& output) {
   if (!output.choice().disk) return;
   session.at(20100);
   output.closeDiskFile();
-  output.openDiskFile(database.pathOf(kDiskFileName), database.pafIdentities());
+  output.openDiskFile(database.pathOf(diskFileName), database.pafIdentities());
 }
 
 void setUpPrinter(Session& session, ChartOutput& output) {
@@ -89,30 +88,29 @@ void setUpPrinter(Session& session, ChartOutput& output) {
   }
 }
 
-void printOpeningLines(Session& session, ChartOutput& output) {
+void printOpeningLines(Session& session, ChartOutput& output, std::string_view title) {
   const std::string header = generationHeader(1, HeaderField::Padded);
   if (output.printing()) {
     session.at(20160);
     for (int i = 0; i < 3; ++i) output.toPrinter("");
     session.at(20170);
-    output.toPrinter(kTitleLine);
+    output.toPrinter(title);
     output.toPrinter("");
     session.at(20180);
     output.toPrinter(header);
   }
   session.at(20190);
-  output.toDisk(kTitleLine);
+  output.toDisk(title);
   output.toDisk("");
   output.toDisk(generationHeader(1, HeaderField::Bare));
   session.at(20200);
-  output.toScreen(kTitleLine);
+  output.toScreen(title);
   session.screen().endLine();
   output.toScreen(header);
 }
 
-// One header counts as a single line of the printed page, although two are printed.
-void startNextGeneration(Session& session, ChartOutput& output, const Walk& walk) {
-  const std::string header = generationHeader(walk.generation, HeaderField::Padded);
+void startNextGeneration(Session& session, ChartOutput& output, int generation) {
+  const std::string header = generationHeader(generation, HeaderField::Padded);
   session.at(20240);
   session.screen().endLine();
   output.toScreen(header);
@@ -125,6 +123,8 @@ void startNextGeneration(Session& session, ChartOutput& output, const Walk& walk
   output.toDisk(header);
 }
 
+namespace {
+
 // Starts as many generations as the number needs, so that a record beyond a
 // missing generation still stands under its own header. False once the
 // generation stop is reached: the walk ends there.
@@ -133,7 +133,7 @@ bool reachGenerationOf(Session& session, ChartOutput& output, Walk& walk, double
     ++walk.generation;
     walk.nextGenerationStart = std::ldexp(1.0, walk.generation);
     if (walk.generation == kGenerationStop) return false;
-    startNextGeneration(session, output, walk);
+    startNextGeneration(session, output, walk.generation);
   }
   return true;
 }
@@ -170,6 +170,8 @@ void walkIndex(Session& session, Database& database, ChartOutput& output, Walk& 
   });
 }
 
+}  // namespace
+
 void printEndLines(Session& session, ChartOutput& output) {
   const std::string line = endLine();
   session.at(20400);
@@ -184,16 +186,14 @@ void printEndLines(Session& session, ChartOutput& output) {
   output.toPrinter(line);
 }
 
-}  // namespace
-
 ChartOutcome runAhnentafelChart(Session& session, Database& database, ChartOutput& output) {
   chooseOutputs(session, output);
-  openFiles(session, database, output);
+  openChartFiles(session, database, output, kDiskFileName);
   session.at(20120);
   session.screen().clear();
   Walk walk(database.individuals().recordCount());
   setUpPrinter(session, output);
-  printOpeningLines(session, output);
+  printOpeningLines(session, output, kTitleLine);
   walkIndex(session, database, output, walk);
   printEndLines(session, output);
   return closeChart(session, database, output);

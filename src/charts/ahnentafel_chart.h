@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "charts/chart_outcome.h"
 #include "charts/chart_output.h"
 #include "paf/database.h"
@@ -11,5 +14,24 @@ namespace kelbra {
 // record of the descent index in its order under one header per generation, the
 // end line and the chart closing. It always ends printed.
 ChartOutcome runAhnentafelChart(Session& session, Database& database, ChartOutput& output);
+
+// The frame of the Ahnentafel chart, which the charts drawn from the same index
+// share: the output choice, the files, the printer set-up, the title with the
+// first header, a generation's header and the end lines.
+void chooseOutputs(Session& session, ChartOutput& output);
+// The individuals and names files and the index; the chart's file in the data
+// folder when the disk is chosen.
+void openChartFiles(Session& session, Database& database, ChartOutput& output,
+                    std::string_view diskFileName);
+void setUpPrinter(Session& session, ChartOutput& output);
+void printOpeningLines(Session& session, ChartOutput& output, std::string_view title);
+// One header counts as a single line of the printed page, although two are printed.
+void startNextGeneration(Session& session, ChartOutput& output, int generation);
+void printEndLines(Session& session, ChartOutput& output);
+
+enum class HeaderField { Padded, Bare };
+// The generation text (" 1", " 10") left-justified in five characters; the first
+// header of the disk file has it bare.
+std::string generationHeader(int generation, HeaderField field);
 
 }  // namespace kelbra

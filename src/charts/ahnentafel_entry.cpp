@@ -184,4 +184,16 @@ void printAhnentafelEntry(Session& session, Database& database, ChartOutput& out
   startNewPageWhenFull(session, output, page);
 }
 
+void buildAhnentafelLines(AhnentafelBuffers& buffers, const IndexEntry& entry) {
+  buildPersonLines(buffers, entry);
+}
+
+void printAhnentafelLines(Session& session, ChartOutput& output, const AhnentafelBuffers& lines) {
+  outputLines(session, output, lines);
+}
+
+void startPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage& page) {
+  startNewPageWhenFull(session, output, page);
+}
+
 }  // namespace kelbra

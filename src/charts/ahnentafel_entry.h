@@ -40,4 +40,11 @@ struct AhnentafelPage {
 void printAhnentafelEntry(Session& session, Database& database, ChartOutput& output,
                           const IndexEntry& entry, AhnentafelPage& page);
 
+// The pieces of an entry, for the charts that print the same person lines: the
+// person's line and death line built from buffers.person, who was read for the
+// entry; both sent to every output chosen; and the printed page's check.
+void buildAhnentafelLines(AhnentafelBuffers& buffers, const IndexEntry& entry);
+void printAhnentafelLines(Session& session, ChartOutput& output, const AhnentafelBuffers& lines);
+void startPageWhenFull(Session& session, ChartOutput& output, AhnentafelPage& page);
+
 }  // namespace kelbra

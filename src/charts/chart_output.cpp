@@ -27,7 +27,7 @@ void ChartOutput::reportingDeviceFaults(PrinterStep step) {
       return;
     } catch (const Failure& failure) {
       if (failure.code != kDeviceFault) throw;
-      faults_.printerFailed();
+      faults_.printerFailed(failure);
     }
   }
 }

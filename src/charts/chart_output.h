@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failure.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
@@ -15,7 +16,7 @@ namespace kelbra {
 // aborts. Abort ends the program by throwing from here.
 class DeviceFaultHandler {
  public:
-  virtual void printerFailed() = 0;
+  virtual void printerFailed(const Failure& fault) = 0;
 
  protected:
   ~DeviceFaultHandler() = default;

@@ -42,6 +42,12 @@ void printLine(Session& session, std::string_view message) {
   session.screen().endLine();
 }
 
+// The message, and under it what the system said of the failure, when it said it.
+void printMessage(Session& session, std::string_view message, const Failure& failure) {
+  printLine(session, message);
+  if (!failure.cause.empty()) printLine(session, failure.cause);
+}
+
 Step reportMissingPath(ProgramParts& parts) {
   closeQuietly(parts.database, parts.output);
   Screen& screen = parts.session.screen();
@@ -75,23 +81,24 @@ Choice askAbortOrRetry(Session& session) {
 
 // Returns after Retry: the caller repeats the failed operation under the failed
 // step's own location number, so a second fault in it reports that step.
-void reportDeviceFault(ProgramParts& parts) {
+void reportDeviceFault(ProgramParts& parts, const Failure& fault) {
   Session& session = parts.session;
   const int failedStep = session.location;
-  printLine(session, "Device I/O error.  Printer not on line or out of paper.");
+  printMessage(session, "Device I/O error.  Printer not on line or out of paper.", fault);
   if (askAbortOrRetry(session) == Choice::Abort) abortProgram(parts);
   session.at(failedStep);
 }
 
 // Nothing is pending after this message, so Retry is itself a failure (code 20)
 // that starts the report over; only Abort leaves.
-[[noreturn]] void reportGeneralFailure(ProgramParts& parts) {
+[[noreturn]] void reportGeneralFailure(ProgramParts& parts, const Failure& failure) {
   Session& session = parts.session;
+  printMessage(session, "Unknown Error Encountered.  Program Terminating.", failure);
   for (;;) {
-    printLine(session, "Unknown Error Encountered.  Program Terminating.");
     if (askAbortOrRetry(session) == Choice::Abort) abortProgram(parts);
     session.at(kRetryLocation);
     printLocation(session);
+    printLine(session, "Unknown Error Encountered.  Program Terminating.");
   }
 }
 
@@ -101,21 +108,21 @@ Step handleFailure(ProgramParts& parts, const Failure& failure) {
   keepWhatWasWritten(parts.database, parts.output);
   printLocation(parts.session);
   if (parts.session.location == kDataTestLocation) return reportMissingPath(parts);
-  if (failure.code != kDeviceFault) reportGeneralFailure(parts);
+  if (failure.code != kDeviceFault) reportGeneralFailure(parts, failure);
   // A printer fault that was not caught where it printed cannot go on inside its
   // step; the flow goes on where every chart ends.
-  reportDeviceFault(parts);
+  reportDeviceFault(parts, failure);
   return Step::EndOfRunQuestion;
 }
 
-void handleDeviceFault(ProgramParts& parts) {
+void handleDeviceFault(ProgramParts& parts, const Failure& fault) {
   keepWhatWasWritten(parts.database, parts.output);
   printLocation(parts.session);
-  reportDeviceFault(parts);
+  reportDeviceFault(parts, fault);
 }
 
-void ProgramParts::printerFailed() {
-  handleDeviceFault(*this);
+void ProgramParts::printerFailed(const Failure& fault) {
+  handleDeviceFault(*this, fault);
 }
 
 }  // namespace kelbra

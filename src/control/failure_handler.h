@@ -22,6 +22,6 @@ Step handleFailure(ProgramParts& parts, const Failure& failure);
 
 // Reports a printer device fault and asks Abort/Retry; returns after Retry, so the
 // caller repeats what failed. Abort throws ProgramEnd.
-void handleDeviceFault(ProgramParts& parts);
+void handleDeviceFault(ProgramParts& parts, const Failure& fault);
 
 }  // namespace kelbra

@@ -1,14 +1,23 @@
 #include "control/program_flow.h"
 
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "charts/ahnentafel_chart.h"
+#include "charts/ancestor_once_chart.h"
 #include "charts/chart_closing.h"
 #include "charts/descendant_chart.h"
+#include "charts/descendants_report.h"
+#include "charts/line_ends_chart.h"
+#include "charts/relationship_chart.h"
 #include "control/data_path.h"
 #include "control/failure_handler.h"
+#include "control/gedcom_cache.h"
 #include "control/prompts.h"
 #include "index/descent_index_build.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/host_path.h"
 
@@ -64,12 +73,43 @@ Step beginNewRun(Session& session, Database& database) {
   return Step::PathQuestion;
 }
 
-Step askForDataPath(Session& session, Database& database) {
+// The GEDCOM file imported, or the one imported earlier; its summary shown. Without
+// a database, the reason is shown and the user may re-enter the path.
+Step useGedcomFile(ProgramParts& parts, const std::filesystem::path& file) {
+  Screen& screen = parts.session.screen();
+  screen.write("Reading " + utf8ToCp437(file.string()) + " ...");
+  screen.endLine();
+  parts.session.console.present();
+  const GedcomData data = gedcomData(file, parts.gedcomImporting);
+  for (const std::string& line : data.lines) {
+    screen.write(utf8ToCp437(line));
+    screen.endLine();
+  }
+  if (!data.ready) {
+    screen.endLine();
+    showReenterOrQuit(screen);
+    return Step::DataPathKeyWait;
+  }
+  parts.database.useDataPath(dataPathFrom(data.folder.string()));
+  return Step::DataTest;
+}
+
+Step askForDataPath(ProgramParts& parts) {
+  Session& session = parts.session;
   session.at(120);
   Screen& screen = session.screen();
   screen.atColumn(15);
   screen.writeMarked("Enter {drive:\\path} of {PAF} data files ?  ");
-  database.useDataPath(dataPathFrom(session.console.readLine()));
+  if (!parts.gedcomArgument.empty()) {
+    // Answered by the argument, as if typed.
+    const std::string file = std::exchange(parts.gedcomArgument, {});
+    screen.write(utf8ToCp437(file));
+    screen.endLine();
+    return useGedcomFile(parts, file);
+  }
+  const std::string answer = session.console.readLine();
+  if (namesGedcomFile(answer)) return useGedcomFile(parts, hostPath(answer));
+  parts.database.useDataPath(dataPathFrom(answer));
   return Step::DataTest;
 }
 
@@ -182,12 +222,24 @@ Step showMainMenu(ProgramParts& parts) {
   screen.locate(1, 15);
   screen.writeMarked("<{D}>escendant chart or <{A}>hnentafel or <Q>uit ? ");
   screen.endLine();
+  // The charts beyond the first two have a row of their own.
+  screen.atColumn(15);
+  screen.writeMarked("<{H}>ow related, <{O}>nce-each ancestor, <{L}>ine ends, <{F}>ull descent");
+  screen.endLine();
   session.at(2684);
-  switch (waitForLetter(session.console, "DAQ")) {
+  switch (waitForLetter(session.console, "DAQHOLF")) {
     case 'D':
       return startDescendantChart(parts);
     case 'A':
       return stepAfter(runAhnentafelChart(session, parts.database, parts.output));
+    case 'H':
+      return stepAfter(runRelationshipChart(session, parts.database, parts.output));
+    case 'O':
+      return stepAfter(runAncestorOnceChart(session, parts.database, parts.output));
+    case 'L':
+      return stepAfter(runLineEndsChart(session, parts.database, parts.output));
+    case 'F':
+      return stepAfter(runDescendantsReport(session, parts.database, parts.output));
     default:
       return Step::ProgramEnd;  // the index stays, without the keep/erase question
   }
@@ -240,7 +292,7 @@ Step runStep(ProgramParts& parts, Step step) {
     case Step::NewRun:
       return beginNewRun(session, database);
     case Step::PathQuestion:
-      return askForDataPath(session, database);
+      return askForDataPath(parts);
     case Step::DataTest:
       return testForData(session, database);
     case Step::DataNotFound:

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "charts/chart_output.h"
+#include "control/gedcom_cache.h"
 #include "paf/database.h"
 #include "platform/console.h"
 #include "platform/printer.h"
@@ -21,9 +24,13 @@ class ProgramParts : private DeviceFaultHandler {
   Session session;
   Database database;
   ChartOutput output;
+  // A GEDCOM file given as the program's argument answers the first data path
+  // question; a GEDCOM file is imported through this.
+  std::string gedcomArgument;
+  GedcomImporting gedcomImporting;
 
  private:
-  void printerFailed() override;
+  void printerFailed(const Failure& fault) override;
 };
 
 }  // namespace kelbra

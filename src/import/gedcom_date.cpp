@@ -144,7 +144,7 @@ Reading readSimpleDate(Tokens tokens, SimpleDate& out) {
   }
   if (!isNumber(yearToken)) return Reading::NoDate;
   PackedDate date;
-  date.qualifier = kExact;
+  date.qualifier = DateQualifier::Exact;
   date.year = numberOf(yearToken);
   if (tokens.size() >= 2) {
     date.month = monthOf(tokens[tokens.size() - 2]);
@@ -191,7 +191,7 @@ std::size_t indexOf(const Tokens& tokens, std::string_view word) {
 }
 
 struct Qualified {
-  int qualifier = kExact;
+  DateQualifier qualifier = DateQualifier::Exact;
   Tokens date;
   bool range = false;  // a second date was dropped
 };
@@ -206,17 +206,17 @@ Qualified qualifiedDate(const Tokens& tokens) {
   if (tokens.empty()) return {};
   const std::string& first = tokens.front();
   const Tokens rest = slice(tokens, 1, tokens.size());
-  if (isAboutWord(first)) return {kAbout, rest};
-  if (first == "BEF" || first == "BEF." || first == "BEFORE") return {kBefore, rest};
-  if (first == "AFT" || first == "AFT." || first == "AFTER") return {kAfter, rest};
-  if (first == "INT") return {kExact, rest};
-  if (first == "TO") return {kBefore, rest};
+  if (isAboutWord(first)) return {DateQualifier::About, rest};
+  if (first == "BEF" || first == "BEF." || first == "BEFORE") return {DateQualifier::Before, rest};
+  if (first == "AFT" || first == "AFT." || first == "AFTER") return {DateQualifier::After, rest};
+  if (first == "INT") return {DateQualifier::Exact, rest};
+  if (first == "TO") return {DateQualifier::Before, rest};
   const bool between = first == "BET" || first == "BET." || first == "BETWEEN";
   if (between || first == "FROM") {
     const std::size_t second = indexOf(rest, between ? "AND" : "TO");
-    return {kAfter, slice(rest, 0, second), second < rest.size()};
+    return {DateQualifier::After, slice(rest, 0, second), second < rest.size()};
   }
-  return {kExact, tokens};
+  return {DateQualifier::Exact, tokens};
 }
 
 // "@#DJULIAN@ ABT 1700", as some programs write it: the calendar before the
@@ -229,7 +229,7 @@ Tokens withoutCalendarBeforeQualifier(const Tokens& tokens) {
   return qualified.date.size() < rest.size() ? rest : tokens;
 }
 
-void noteReading(Reading reading, Losses& losses) {
+void noteReading(Reading reading, LossSet& losses) {
   if (reading == Reading::OtherCalendar) losses.add(Loss::OtherCalendars);
   if (reading == Reading::YearOutOfRange) losses.add(Loss::YearsOutOfRange);
   if (reading == Reading::NoDate) losses.add(Loss::UnreadableDates);
@@ -261,16 +261,6 @@ DateReading readGedcomDate(std::string_view text) {
   if (phrase != std::string_view::npos) result.losses.add(Loss::DatePhrases);
   if (simple.dualYearDropped) result.losses.add(Loss::DualYearsDropped);
   return result;
-}
-
-DateBytes encodePackedDate(const PackedDate& date) {
-  const std::uint32_t v = (static_cast<std::uint32_t>(date.year & 0xFFF) << 20) |
-                          (static_cast<std::uint32_t>(date.month & 0x1F) << 15) |
-                          (static_cast<std::uint32_t>(date.day & 0x1F) << 10) |
-                          (static_cast<std::uint32_t>(date.qualifier & 3) << 8) |
-                          static_cast<std::uint32_t>(date.offset & 0xFF);
-  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
 }  // namespace kelbra::import

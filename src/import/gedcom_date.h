@@ -9,17 +9,11 @@
 
 namespace kelbra::import {
 
-// The qualifier codes of a packed date.
-inline constexpr int kBefore = 0;
-inline constexpr int kAbout = 1;
-inline constexpr int kExact = 2;
-inline constexpr int kAfter = 3;
-
 // A GEDCOM date read for the database. `date` is empty when the text holds no
 // date the database can store; `losses` says what was not kept.
 struct DateReading {
   std::optional<PackedDate> date;
-  Losses losses;
+  LossSet losses;
 };
 
 // Reads "12 MAR 1850", "MAR 1850", "1850"; ABT, EST and CAL as about, BEF as
@@ -28,9 +22,5 @@ struct DateReading {
 // ("1710/11", "1710/1711") sets the second-year offset. Gregorian and Julian
 // dates are read as written; other calendars are left out.
 DateReading readGedcomDate(std::string_view text);
-
-// The four bytes of a packed date, big-endian: year 12 bits, month 5, day 5,
-// qualifier 2, second-year offset 8.
-DateBytes encodePackedDate(const PackedDate& date);
 
 }  // namespace kelbra::import

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "import/import_losses.h"
-#include "import/name_piece_table.h"
-#include "paf/paf_records.h"
+#include "import/import_warning.h"
+#include "import/paf_database.h"
 
 namespace kelbra::import {
 
@@ -21,34 +20,11 @@ struct ImportError : std::runtime_error {
   std::size_t lineNumber;
 };
 
-struct ImportWarning {
-  std::size_t lineNumber = 0;
-  std::string text;
-};
-
-// The three files of a PAF database, held in memory until they are written.
-struct PafDatabase {
-  std::vector<IndividualRecord> individuals;  // RIN r is individuals[r - 1]
-  std::vector<MarriageRecord> marriages;      // MRIN m is marriages[m - 1]
-  NamePieceTable names;
-
-  std::vector<std::uint8_t> individualsFile() const;
-  std::vector<std::uint8_t> marriagesFile() const;
-  std::vector<std::uint8_t> namesFile() const { return names.namesFile(); }
-};
-
-// The person with the most generations of ancestors, the person counted as one.
-struct DeepestAncestry {
-  int rin = 0;
-  int generations = 0;
-};
-
 struct ImportResult {
   PafDatabase database;
   std::string charset;
   Losses losses;
   std::vector<ImportWarning> warnings;
-  DeepestAncestry deepest;
 };
 
 // The most a database can hold: RINs are followed up to 65535 unsigned; MRINs
@@ -60,10 +36,5 @@ inline constexpr int kMostNameNumber = 32766;
 // Turns the bytes of a GEDCOM file into a PAF database. Throws ImportError when
 // the file is not GEDCOM, holds no person, or does not fit a PAF database.
 ImportResult importGedcom(std::string_view bytes);
-
-// Generations of ancestors of each person through the parents' marriages (the
-// person counted as one); a person who is his or her own ancestor ends the line
-// there. The deepest, the lowest RIN among equals.
-DeepestAncestry deepestAncestry(const PafDatabase& database);
 
 }  // namespace kelbra::import

@@ -1,6 +1,7 @@
 #include "import/gedcom_records.h"
 
 #include "import/gedcom_date.h"
+#include "paf/packed_date.h"
 
 namespace kelbra::import {
 
@@ -36,16 +37,19 @@ Reference referenceOf(const GedcomLine& line) {
 
 GedcomEvent readEvent(const Lines& lines, std::size_t at) {
   GedcomEvent event;
+  std::string date;
   forEachChild(lines, at, [&](std::size_t child) {
     const GedcomLine& line = lines[child];
-    if (line.tag == "DATE" && event.date.empty()) {
-      event.date = joinedValue(lines, child);
+    if (line.tag == "DATE" && date.empty()) {
+      date = joinedValue(lines, child);
     } else if (line.tag == "PLAC" && event.place.empty()) {
       event.place = joinedValue(lines, child);
     }
   });
-  // A place is enough: the date, read again when the event is kept, need not be read here.
-  event.present = !event.place.empty() || readGedcomDate(event.date).date.has_value();
+  const DateReading reading = readGedcomDate(date);
+  if (reading.date) event.date = encodePackedDate(*reading.date);
+  event.dateLosses = reading.losses;
+  event.present = !event.place.empty() || reading.date.has_value();
   return event;
 }
 

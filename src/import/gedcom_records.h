@@ -7,6 +7,7 @@
 
 #include "import/gedcom_lines.h"
 #include "import/import_losses.h"
+#include "paf/byte_fields.h"
 
 namespace kelbra::import {
 
@@ -18,8 +19,9 @@ struct Reference {
 
 struct GedcomEvent {
   bool present = false;
-  std::string date;   // UTF-8, CONC and CONT joined
-  std::string place;  // UTF-8, CONC and CONT joined
+  DateBytes date{};    // packed as the database stores it; read once, CONC and CONT joined
+  LossSet dateLosses;  // what the date could not keep
+  std::string place;   // UTF-8, CONC and CONT joined
 };
 
 struct GedcomPerson {

@@ -65,4 +65,8 @@ void Losses::merge(const Losses& other) {
   for (std::size_t i = 0; i < kLossKinds; ++i) counts_[i] += other.counts_[i];
 }
 
+void Losses::merge(const LossSet& kinds) {
+  for (std::size_t i = 0; i < kLossKinds; ++i) counts_[i] += kinds.count(static_cast<Loss>(i));
+}
+
 }  // namespace kelbra::import

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "import/deepest_ancestry.h"
 #include "import/thousands.h"
 #include "paf/name_pieces.h"
 #include "platform/cp437.h"
@@ -45,12 +46,11 @@ void printSummary(std::ostream& out, const ImportResult& result, const std::stri
       << " to " << folder << (written.replacedDatabase ? ", replacing the database there" : "")
       << ".\n";
   if (written.removedIndex) out << "Removed the descent index kelbra.idx of the old data.\n";
-  if (result.deepest.rin != 0) {
-    const std::string name = personName(database, result.deepest.rin);
-    out << "Deepest ancestry: RIN " << result.deepest.rin << ", "
+  if (const DeepestAncestry deepest = deepestAncestry(database); deepest.rin != 0) {
+    const std::string name = personName(database, deepest.rin);
+    out << "Deepest ancestry: RIN " << deepest.rin << ", "
         << (name.empty() ? "without a name" : name) << ", "
-        << counted(result.deepest.generations, "generation", "generations")
-        << " with the person.\n";
+        << counted(deepest.generations, "generation", "generations") << " with the person.\n";
   }
   if (!result.losses.any()) {
     out << "Nothing was lost.\n";

@@ -7,6 +7,7 @@
 
 #include "paf/byte_fields.h"
 #include "paf/paf_records.h"
+#include "paf/record_layout.h"
 
 namespace kelbra::import {
 
@@ -16,7 +17,7 @@ struct PersonFields {
   int surname = 0, given1 = 0, given2 = 0;
   char sex = ' ';
   DateBytes birth{}, christening{}, death{};
-  std::array<int, 3> birthPlace{}, deathPlace{};
+  std::array<int, layout::kPlaceLevels> birthPlace{}, deathPlace{};
   int ownMarriage = 0;
   int parentsMarriage = 0;
 };
@@ -24,7 +25,7 @@ struct PersonFields {
 struct MarriageFields {
   int husband = 0, wife = 0;  // RINs, up to 65535
   DateBytes date{};
-  std::array<int, 3> place{};
+  std::array<int, layout::kPlaceLevels> place{};
 };
 
 // Records laid out at the byte positions kelbra reads them from; the bytes that

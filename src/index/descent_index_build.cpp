@@ -1,6 +1,7 @@
 #include "index/descent_index_build.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -89,7 +90,8 @@ class IndexBuilder {
     session_.at(kSeedWrite);
     const std::uint64_t records =
         countIndexRecords(individuals_, marriages_, baseRin_, numberLimit_);
-    if (records > index_.freeSpace() / IndexFile::kRecordLength) throw Failure(kDiskFull);
+    if (records > index_.freeSpace() / IndexFile::kRecordLength)
+      throw Failure(kDiskFull, systemCause(ENOSPC));
   }
 
   void writeSeed() {

@@ -8,11 +8,13 @@
 
 #include "platform/byte_scan.h"
 
+#include "paf/record_layout.h"
+
 namespace kelbra {
 
 namespace {
 
-constexpr std::size_t kPieceLength = 17;
+constexpr std::size_t kPieceLength = layout::name::kTextWidth;
 
 bool isFiller(char c) {
   const auto code = static_cast<unsigned char>(c);
@@ -130,7 +132,7 @@ std::size_t shownLengthOfAsciiPiece(std::string_view piece) {
 
 // Bytes 3-19 of a names record, read where they lie.
 std::string_view pieceBytesOf(std::span<const std::uint8_t> record) {
-  return {reinterpret_cast<const char*>(record.data()) + 2, kPieceLength};
+  return {reinterpret_cast<const char*>(record.data()) + layout::name::kText - 1, kPieceLength};
 }
 
 std::string withoutLeadingSeparators(std::string_view fragment) {

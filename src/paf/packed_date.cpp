@@ -31,14 +31,24 @@ PackedDate decodePackedDate(const DateBytes& b) {
   const std::uint32_t v = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
                           (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
   return PackedDate{static_cast<int>(v >> 20), static_cast<int>((v >> 15) & 0x1F),
-                    static_cast<int>((v >> 10) & 0x1F), static_cast<int>((v >> 8) & 0x3),
+                    static_cast<int>((v >> 10) & 0x1F), static_cast<DateQualifier>((v >> 8) & 0x3),
                     static_cast<int>(v & 0xFF)};
+}
+
+DateBytes encodePackedDate(const PackedDate& date) {
+  const std::uint32_t v = (static_cast<std::uint32_t>(date.year & 0xFFF) << 20) |
+                          (static_cast<std::uint32_t>(date.month & 0x1F) << 15) |
+                          (static_cast<std::uint32_t>(date.day & 0x1F) << 10) |
+                          (static_cast<std::uint32_t>(date.qualifier) << 8) |
+                          static_cast<std::uint32_t>(date.offset & 0xFF);
+  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
 void appendPafDate(std::string& text, const DateBytes& bytes, int lastYearShown) {
   const PackedDate date = decodePackedDate(bytes);
   if (date.year == 0 || date.year > lastYearShown) return;
-  text += kQualifiers[date.qualifier];
+  text += kQualifiers[static_cast<std::size_t>(date.qualifier)];
   if (date.day != 0) appendSeparatedNumber(text, ' ', date.day);
   text += monthText(date.month);
   appendSeparatedNumber(text, ' ', date.year);

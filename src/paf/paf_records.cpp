@@ -15,7 +15,7 @@ int parentsMarriageIn(const PafFile& individuals, double recordNumber) {
   if (bytes.size() < IndividualRecord::kLength) {
     return readIndividual(individuals, recordNumber).parentsMarriage();
   }
-  return int16At(bytes, 79);
+  return int16At(bytes, layout::individual::kParentsMarriage);
 }
 
 Couple coupleIn(const PafFile& marriages, double recordNumber) {
@@ -24,7 +24,7 @@ Couple coupleIn(const PafFile& marriages, double recordNumber) {
     const MarriageRecord marriage = readMarriage(marriages, recordNumber);
     return {marriage.husbandRin(), marriage.wifeRin()};
   }
-  return {uint16At(bytes, 1), uint16At(bytes, 3)};
+  return {uint16At(bytes, layout::marriage::kHusband), uint16At(bytes, layout::marriage::kWife)};
 }
 
 MarriageRecord readMarriage(const PafFile& file, double recordNumber) {
@@ -41,7 +41,7 @@ NameRecord readName(const PafFile& file, double recordNumber) {
 
 double highestRinOf(const PafFile& individuals) {
   const IndividualRecord header = readIndividual(individuals, 1);
-  return numericValue(textAt(header.bytes, 2, 10));
+  return numericValue(textAt(header.bytes, layout::header::kCount, layout::header::kCountWidth));
 }
 
 }  // namespace kelbra

@@ -4,29 +4,34 @@
 #include <cstdint>
 
 #include "paf/byte_fields.h"
+#include "paf/record_layout.h"
 #include "platform/record_file.h"
 
 namespace kelbra {
 
 // An INDIV2.DAT record (RIN r is record r + 1). Fields not read are kept, not named.
 struct IndividualRecord {
-  static constexpr std::size_t kLength = 92;
+  static constexpr std::size_t kLength = layout::individual::kLength;
   std::array<std::uint8_t, kLength> bytes{};
 
-  int surname() const { return int16At(bytes, 1); }
-  int firstGivenName() const { return int16At(bytes, 3); }
-  int secondGivenName() const { return int16At(bytes, 5); }
-  char sex() const { return static_cast<char>(bytes[10]); }
-  DateBytes birthDate() const { return dateAt(bytes, 12); }
+  int surname() const { return int16At(bytes, layout::individual::kSurname); }
+  int firstGivenName() const { return int16At(bytes, layout::individual::kFirstGivenName); }
+  int secondGivenName() const { return int16At(bytes, layout::individual::kSecondGivenName); }
+  char sex() const { return static_cast<char>(bytes[layout::individual::kSex - 1]); }
+  DateBytes birthDate() const { return dateAt(bytes, layout::individual::kBirthDate); }
   // Place levels 1 to 3.
-  int birthPlace(int level) const { return int16At(bytes, 16 + 2 * (level - 1)); }
-  DateBytes secondDate() const { return dateAt(bytes, 24); }
-  DateBytes deathDate() const { return dateAt(bytes, 36); }
-  int deathPlace(int level) const { return int16At(bytes, 40 + 2 * (level - 1)); }
+  int birthPlace(int level) const {
+    return int16At(bytes, layout::placeLevelAt(layout::individual::kBirthPlace, level));
+  }
+  DateBytes secondDate() const { return dateAt(bytes, layout::individual::kSecondDate); }
+  DateBytes deathDate() const { return dateAt(bytes, layout::individual::kDeathDate); }
+  int deathPlace(int level) const {
+    return int16At(bytes, layout::placeLevelAt(layout::individual::kDeathPlace, level));
+  }
   // Only a value above 0 is a marriage.
-  int ownMarriage() const { return int16At(bytes, 77); }
+  int ownMarriage() const { return int16At(bytes, layout::individual::kOwnMarriage); }
   // 0 means no parents recorded.
-  int parentsMarriage() const { return int16At(bytes, 79); }
+  int parentsMarriage() const { return int16At(bytes, layout::individual::kParentsMarriage); }
 
   // Record numbers of the name records, the addition made in 16-bit signed
   // arithmetic as the database's own tools do (32767 + 1 is -32768).
@@ -42,24 +47,26 @@ struct IndividualRecord {
 
 // A MARR2.DAT record (marriage m is record m + 1).
 struct MarriageRecord {
-  static constexpr std::size_t kLength = 28;
+  static constexpr std::size_t kLength = layout::marriage::kLength;
   std::array<std::uint8_t, kLength> bytes{};
 
   // RINs made unsigned, so that RINs up to 65535 are followed; 0 means none.
-  int husbandRin() const { return uint16At(bytes, 1); }
-  int wifeRin() const { return uint16At(bytes, 3); }
-  DateBytes date() const { return dateAt(bytes, 7); }
-  int place(int level) const { return int16At(bytes, 11 + 2 * (level - 1)); }
+  int husbandRin() const { return uint16At(bytes, layout::marriage::kHusband); }
+  int wifeRin() const { return uint16At(bytes, layout::marriage::kWife); }
+  DateBytes date() const { return dateAt(bytes, layout::marriage::kDate); }
+  int place(int level) const {
+    return int16At(bytes, layout::placeLevelAt(layout::marriage::kPlace, level));
+  }
 };
 
 // A NAME2.DAT record (name number k is record k + 1); also a node of the name tree.
 struct NameRecord {
-  static constexpr std::size_t kLength = 21;
+  static constexpr std::size_t kLength = layout::name::kLength;
   std::array<std::uint8_t, kLength> bytes{};
 
-  int lowerLink() const { return int16At(bytes, 1); }
-  std::string text() const { return textAt(bytes, 3, 17); }
-  int higherLink() const { return int16At(bytes, 20); }
+  int lowerLink() const { return int16At(bytes, layout::name::kLowerLink); }
+  std::string text() const { return textAt(bytes, layout::name::kText, layout::name::kTextWidth); }
+  int higherLink() const { return int16At(bytes, layout::name::kHigherLink); }
 };
 
 IndividualRecord readIndividual(const PafFile& file, double recordNumber);

@@ -35,6 +35,10 @@ class Console {
   virtual std::string readLine() = 0;
   // Shows pending output now (before a long pause, at program end).
   virtual void present() {}
+  // A line that tells how a long piece of work goes, shown over the screen and
+  // rewritten in place; `finished` takes it away (or leaves its last state where
+  // it cannot be rewritten). The screen model is not touched.
+  virtual void showProgress(std::string_view /*line*/, bool /*finished*/) {}
 
  protected:
   Screen screen_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <exception>
+#include <string>
+#include <utility>
 
 namespace kelbra {
 
@@ -19,12 +21,19 @@ inline constexpr int kPathAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 
 // Thrown by every operation that fails; the flow catches it together with the
-// location number in force and hands both to the failure handler.
+// location number in force and hands both to the failure handler. The cause, when
+// known, is what the system said, for the line under the handler's message.
 struct Failure : std::exception {
-  explicit Failure(int failureCode) : code(failureCode) {}
+  explicit Failure(int failureCode, std::string why = {})
+      : code(failureCode), cause(std::move(why)) {}
   const char* what() const noexcept override { return "kelbra failure"; }
   int code;
+  std::string cause;
 };
+
+// The system's own words for an errno value ("No space left on device"), with the
+// file's name after them when one is given.
+std::string systemCause(int error, const std::string& name = {});
 
 // Standard input ran out while the program waited for a key or a line.
 struct EndOfInput : std::exception {

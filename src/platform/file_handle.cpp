@@ -33,8 +33,8 @@ int openFlags(FileHandle::Mode mode) {
   return O_RDONLY | O_NONBLOCK;
 }
 
-[[noreturn]] void fail() {
-  throw Failure(failureCodeOf(errno));
+[[noreturn]] void fail(int error = errno) {
+  throw Failure(failureCodeOf(error), systemCause(error));
 }
 
 FileIdentity identityOf(const struct stat& info) {
@@ -82,7 +82,10 @@ FileHandle::FileHandle(const std::filesystem::path& path, Mode mode,
   do {
     fd_ = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) fail();
+  if (fd_ < 0) {
+    const int error = errno;
+    throw Failure(failureCodeOf(error), systemCause(error, path.string()));
+  }
   refuseUnusable(mode, untouchable);
   // Reads and writes of a regular file never wait anyway; the flag is for opening.
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
@@ -96,7 +99,7 @@ void FileHandle::refuseUnusable(Mode mode, std::span<const FileIdentity> untouch
   if (::fstat(fd_, &info) != 0) {
     const int error = errno;
     close();
-    throw Failure(failureCodeOf(error));
+    fail(error);
   }
   if (!S_ISREG(info.st_mode)) {
     close();
@@ -159,9 +162,9 @@ void FileHandle::writeAt(std::uint64_t offset, std::span<const std::uint8_t> byt
         ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      const int code = n < 0 ? failureCodeOf(errno) : kDiskFull;
+      const int error = n < 0 ? errno : ENOSPC;
       count();
-      throw Failure(code);
+      fail(error);
     }
     done += static_cast<std::size_t>(n);
   }

@@ -82,9 +82,10 @@ std::optional<fs::path> presentAsWritten(const fs::path& root,
   return std::nullopt;
 }
 
-// Opens and closes at once: reading a file changes nothing.
+// Opens and closes at once: reading a file changes nothing. O_NONBLOCK: should a
+// FIFO have taken the file's place meanwhile, the open does not wait for a writer.
 bool canRead(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   ::close(fd);
   return true;

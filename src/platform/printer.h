@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,10 @@ class Printer {
   // Writes to fd what a printer command wrote to its standard error, kept off the
   // screen until the terminal is given back.
   virtual void passOnCommandErrors(int /*fd*/) const {}
+  // Told how the writing of a printout goes, page by page, where that takes a
+  // while: pages written, pages in all, and at the end (whole or not) finished.
+  using Progress = std::function<void(std::size_t done, std::size_t all, bool finished)>;
+  virtual void reportProgress(Progress /*progress*/) {}
 };
 
 }  // namespace kelbra

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,7 +39,7 @@ ReplacementFile::ReplacementFile(const std::string& destination) {
   fd_ = ::mkostemp(name_.get(), O_CLOEXEC);
   if (fd_ < 0) {
     placed_ = true;  // nothing to remove
-    throw Failure(kDeviceFault);
+    throw Failure(kDeviceFault, systemCause(errno, destination));
   }
   setUsualPermissions(fd_);
 }
@@ -50,13 +51,18 @@ ReplacementFile::~ReplacementFile() {
 
 bool ReplacementFile::finishWriting() {
   const bool synced = ::fsync(fd_) == 0;
+  if (!synced) error_ = errno;
   const bool closed = ::close(fd_) == 0;
+  if (synced && !closed) error_ = errno;
   fd_ = -1;
   return synced && closed;
 }
 
 bool ReplacementFile::renameTo(const std::string& destination) {
-  if (::rename(name_.get(), destination.c_str()) != 0) return false;
+  if (::rename(name_.get(), destination.c_str()) != 0) {
+    error_ = errno;
+    return false;
+  }
   placed_ = true;
   return true;
 }

@@ -27,12 +27,15 @@ class ReplacementFile {
   bool finishWriting();
   // Renames it to `destination`, replacing what is there; false when it cannot.
   bool renameTo(const std::string& destination);
+  // The errno of the last step that failed; 0 when none did.
+  int error() const { return error_; }
 
  private:
   static void removeOnSignal(void* self);
 
   std::unique_ptr<char[]> name_;  // a fixed block, read by the signal handler
   int fd_ = -1;
+  int error_ = 0;
   std::atomic<bool> placed_{false};
   std::optional<ExitWork> removal_;
 };

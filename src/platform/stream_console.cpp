@@ -9,6 +9,7 @@
 
 #include "platform/byte_scan.h"
 #include "platform/cp437.h"
+#include "platform/descriptor_io.h"
 #include "platform/failure.h"
 
 namespace kelbra {
@@ -248,6 +249,16 @@ StreamConsole::StreamConsole(int inputFd, int outputFd) : input_(inputFd), trans
 StreamConsole::~StreamConsole() {
   present();
   screen_.onScrollOff(nullptr);
+}
+
+void StreamConsole::showProgress(std::string_view line, bool finished) {
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  if (!terminal && !finished) return;
+  std::string text = terminal ? "\rkelbra: " : "kelbra: ";
+  text += line;
+  if (terminal) text += "\x1b[K";
+  if (finished) text += '\n';
+  writeAllTo(STDERR_FILENO, text);
 }
 
 void StreamConsole::present() {

@@ -43,6 +43,8 @@ class StreamConsole : public Console {
   std::string readLine() override;
   // Writes the current screen when it changed and pushes all output out.
   void present() override;
+  // On standard error: rewritten in place on a terminal, else its last state once.
+  void showProgress(std::string_view line, bool finished) override;
 
  private:
   // Input bytes through a buffer, one read call per buffer full.

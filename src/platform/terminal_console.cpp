@@ -261,6 +261,20 @@ std::string TerminalConsole::readLine() {
   return editor.text();
 }
 
+void TerminalConsole::showProgress(std::string_view line, bool finished) {
+  if (!fits()) return;
+  if (finished) {
+    paint();  // the screen's own last row comes back
+    return;
+  }
+  std::string shown(line.substr(0, static_cast<std::size_t>(Screen::kColumns)));
+  shown.resize(Screen::kColumns, ' ');
+  attron(A_REVERSE);
+  mvaddnstr(LINES - 1, 0, shown.c_str(), COLS);
+  attroff(A_REVERSE);
+  refresh();
+}
+
 void TerminalConsole::present() {
   if (screen_.version() != paintedVersion_ || repaintAll_) paint();
 }

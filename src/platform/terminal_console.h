@@ -58,6 +58,8 @@ class TerminalConsole : public Console {
   Key readKey() override;
   std::string readLine() override;
   void present() override;
+  // On the terminal's last row, over the screen, until the work is finished.
+  void showProgress(std::string_view line, bool finished) override;
 
  private:
   // A key press as the terminal library reports it.

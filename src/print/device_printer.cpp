@@ -1,18 +1,22 @@
 #include "print/device_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/descriptor_io.h"
@@ -39,6 +43,46 @@ bool writeAll(int fd, std::string_view bytes) {
   return writeAllTo(fd, bytes) == bytes.size();
 }
 
+// A command that cannot run (not found, not allowed) ends within this time; one
+// that prints goes on reading until its job is sent.
+constexpr int kStartWatchMilliseconds = 100;
+
+// True when the child ended within the time, without reaping it.
+bool endsWithin(pid_t child, int milliseconds) {
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  if (pidfd < 0) return false;
+  pollfd watch{pidfd, POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&watch, 1, milliseconds);
+  } while (ready < 0 && errno == EINTR);
+  ::close(pidfd);
+  return ready > 0;
+}
+
+// "sh: 1: lpr: not found" says "lpr: not found": the shell's name and line number
+// tell the user nothing.
+std::string withoutShellPrefix(std::string line) {
+  for (const std::string_view shell : {"/bin/sh: ", "sh: "}) {
+    if (!line.starts_with(shell)) continue;
+    std::size_t rest = shell.size();
+    while (rest < line.size() && std::isdigit(static_cast<unsigned char>(line[rest]))) ++rest;
+    if (rest > shell.size() && line.compare(rest, 2, ": ") == 0) return line.substr(rest + 2);
+    return line.substr(shell.size());
+  }
+  return line;
+}
+
+std::string exitCause(int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    return "the printer command ended before it took the printout";
+  }
+  if (WIFSIGNALED(status)) {
+    return "the printer command was ended by signal " + std::to_string(WTERMSIG(status));
+  }
+  return "the printer command ended with status " + std::to_string(WEXITSTATUS(status));
+}
+
 }  // namespace
 
 DevicePrinter::DevicePrinter(std::string destination) : destination_(std::move(destination)) {}
@@ -55,10 +99,19 @@ void DevicePrinter::open() {
     sendKeptJob();
     return;
   }
+  // O_NONBLOCK: a FIFO that nobody reads is a printer not on line (ENXIO), not an
+  // open that waits for ever. Once open, writes wait for the printer as usual.
   do {
-    fd_ = ::open(hostPath(destination_).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    fd_ = ::open(hostPath(destination_).c_str(),
+                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) throw Failure(kDeviceFault);
+  if (fd_ < 0) throw Failure(kDeviceFault, systemCause(errno, destination_));
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(std::exchange(fd_, -1));
+    throw Failure(kDeviceFault, systemCause(error, destination_));
+  }
   refuseKeptOffFile();
 }
 
@@ -68,13 +121,15 @@ void DevicePrinter::refuseKeptOffFile() {
     return;
   }
   ::close(std::exchange(fd_, -1));
-  throw Failure(kDeviceFault);
+  throw Failure(kDeviceFault, "A file of the database cannot be the printer: " + destination_);
 }
 
 void DevicePrinter::startCommand() {
   if (commandErrors_ < 0) commandErrors_ = openScratchFile();
+  struct stat errors {};
+  errorsFrom_ = commandErrors_ >= 0 && ::fstat(commandErrors_, &errors) == 0 ? errors.st_size : 0;
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(kDeviceFault);
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(kDeviceFault, systemCause(errno));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
@@ -103,10 +158,35 @@ void DevicePrinter::startCommand() {
   ::close(ends[0]);
   if (spawned != 0) {
     ::close(ends[1]);
-    throw Failure(kDeviceFault);
+    throw Failure(kDeviceFault, systemCause(spawned));
   }
   fd_ = ends[1];
   child_ = pid;
+  if (endsWithin(child_, kStartWatchMilliseconds)) endedAtOnce();
+}
+
+// The job is lost on a command that has already ended: the fault is now, at the
+// first line, with what the command said.
+void DevicePrinter::endedAtOnce() {
+  ::close(std::exchange(fd_, -1));
+  const pid_t child = std::exchange(child_, -1);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  throw Failure(kDeviceFault, commandCause(status));
+}
+
+// The first line the command wrote to its standard error this time, else how it ended.
+std::string DevicePrinter::commandCause(int status) const {
+  std::string said;
+  if (commandErrors_ >= 0) {
+    char buffer[512];
+    const ssize_t n = ::pread(commandErrors_, buffer, sizeof buffer, errorsFrom_);
+    if (n > 0) said.assign(buffer, static_cast<std::size_t>(n));
+  }
+  said = said.substr(0, said.find('\n'));
+  if (said.empty()) return exitCause(status);
+  return withoutShellPrefix(said);
 }
 
 void DevicePrinter::send(std::string_view bytes) {
@@ -115,9 +195,9 @@ void DevicePrinter::send(std::string_view bytes) {
   if (done < bytes.size()) {
     // Closed, so that a Retry opens the printer (or starts the command) afresh
     // and sends the bytes whole.
+    const int error = errno;
     takeBackPartOfFile(done);
-    closeQuietly();
-    throw Failure(kDeviceFault);
+    throw Failure(kDeviceFault, closedAfterRefusal(error));
   }
   if (child_ >= 0) keepForRetry(bytes);
 }
@@ -142,15 +222,26 @@ void DevicePrinter::sendKeptJob() {
     const ssize_t n = ::pread(keptJob_, buffer, sizeof buffer, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || !writeAll(fd_, std::string_view(buffer, static_cast<std::size_t>(n)))) {
-      closeQuietly();
-      throw Failure(kDeviceFault);
+      throw Failure(kDeviceFault, closedAfterRefusal(errno));
     }
     offset += n;
   }
-  if (!writeAll(fd_, keptTail_)) {
+  if (!writeAll(fd_, keptTail_)) throw Failure(kDeviceFault, closedAfterRefusal(errno));
+}
+
+// A command that stopped reading says why on its standard error; a file or device
+// has the system's word for it.
+std::string DevicePrinter::closedAfterRefusal(int error) {
+  if (child_ < 0) {
     closeQuietly();
-    throw Failure(kDeviceFault);
+    return systemCause(error);
   }
+  ::close(std::exchange(fd_, -1));
+  const pid_t child = std::exchange(child_, -1);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return commandCause(status);
 }
 
 void DevicePrinter::forgetKeptJob() {
@@ -182,26 +273,44 @@ void DevicePrinter::endStream() {
   if (fd_ < 0) return;
   const bool removed = child_ < 0 && nameless(fd_);
   ::close(std::exchange(fd_, -1));
-  if (removed) throw Failure(kDeviceFault);
+  if (removed) {
+    throw Failure(kDeviceFault,
+                  "The printer file was removed while it was printed: " + destination_);
+  }
   if (child_ < 0) return;
   const pid_t child = std::exchange(child_, -1);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure(kDeviceFault);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw Failure(kDeviceFault, commandCause(status));
+  }
 }
 
+// A command started again at each Retry says the same again: each line is passed
+// on once, in the order it first came.
 void DevicePrinter::passOnCommandErrors(int fd) const {
   if (commandErrors_ < 0) return;
+  std::string said;
   char buffer[4096];
   off_t offset = 0;
   for (;;) {
     const ssize_t n = ::pread(commandErrors_, buffer, sizeof buffer, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    writeAllTo(fd, std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (n <= 0) break;
+    said.append(buffer, static_cast<std::size_t>(n));
     offset += n;
   }
+  if (!said.empty() && said.back() != '\n') said += '\n';
+  std::unordered_set<std::string_view> passed;
+  std::string out;
+  for (std::size_t start = 0; start < said.size();) {
+    const std::size_t end = said.find('\n', start) + 1;
+    const std::string_view line(said.data() + start, end - start);
+    if (passed.insert(line).second) out += line;
+    start = end;
+  }
+  writeAllTo(fd, out);
 }
 
 void DevicePrinter::closeQuietly() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,6 +33,9 @@ class DevicePrinter : public Printer {
   void open();
   void refuseKeptOffFile();
   void startCommand();
+  void endedAtOnce();
+  std::string commandCause(int status) const;
+  std::string closedAfterRefusal(int error);
   void takeBackPartOfFile(std::size_t written);
   void endStream();
   void closeQuietly();
@@ -44,6 +49,7 @@ class DevicePrinter : public Printer {
   int fd_ = -1;
   int child_ = -1;
   int commandErrors_ = -1;  // an unnamed scratch file, made at the first command
+  off_t errorsFrom_ = 0;    // where the command now running began to write in it
   int keptJob_ = -1;        // likewise: the command's job so far, up to keptBytes_
   long long keptBytes_ = 0;
   std::string keptTail_;  // the end of the job, not yet in keptJob_

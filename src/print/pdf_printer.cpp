@@ -76,14 +76,31 @@ std::string PdfPrinter::destination() const {
 // The whole printout so far.
 void PdfPrinter::writePdf(ReplacementFile& file) {
   bool written = false;
+  int error = 0;
+  const PrintedPage current = sheets_.currentPage();
+  const std::size_t all = spool_.size() + (current.texts.empty() ? 0 : 1);
+  std::size_t done = 0;
+  const auto tell = [&](bool finished) {
+    if (progress_) progress_(done, all, finished);
+  };
   {
     PdfWriter writer(file.fd());
-    const bool spooled = spool_.forEach([&](const PrintedPage& page) { writer.addPage(page); });
-    const PrintedPage current = sheets_.currentPage();
-    if (!current.texts.empty()) writer.addPage(current);
+    const auto add = [&](const PrintedPage& page) {
+      writer.addPage(page);
+      ++done;
+      tell(false);
+    };
+    const bool spooled = spool_.forEach(add);
+    if (!current.texts.empty()) add(current);
     written = writer.finish() && spooled;
+    error = writer.writeError();
   }
-  if (!file.finishWriting() || !written) throw Failure(kDeviceFault);
+  const bool finished = file.finishWriting();
+  tell(true);
+  if (error == 0 && !finished) error = file.error();
+  if (!finished || !written) {
+    throw Failure(kDeviceFault, error != 0 ? systemCause(error) : "The PDF could not be written");
+  }
 }
 
 void PdfPrinter::publish(ReplacementFile& file) {
@@ -92,7 +109,7 @@ void PdfPrinter::publish(ReplacementFile& file) {
     return;
   }
   const std::string target = claimed_.empty() ? hostPath(destination_).string() : claimed_;
-  if (!file.renameTo(target)) throw Failure(kDeviceFault);
+  if (!file.renameTo(target)) throw Failure(kDeviceFault, systemCause(file.error(), target));
 }
 
 // A link fails when the name is taken, so no earlier printout is ever replaced,
@@ -119,7 +136,7 @@ void PdfPrinter::claimFreeName(ReplacementFile& file) {
     claimed_ = name;
     return;
   }
-  throw Failure(kDeviceFault);
+  throw Failure(kDeviceFault, systemCause(errno, base));
 }
 
 }  // namespace kelbra

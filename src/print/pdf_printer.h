@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/printer.h"
 #include "print/line_printer.h"
@@ -32,6 +33,7 @@ class PdfPrinter : public Printer {
   void close() override;
   // The file the printout goes to; with Keep, the name it took once written.
   std::string destination() const override;
+  void reportProgress(Progress progress) override { progress_ = std::move(progress); }
 
  private:
   void writePdf(ReplacementFile& file);
@@ -44,6 +46,7 @@ class PdfPrinter : public Printer {
   PageSpool spool_;
   LinePrinter sheets_;
   bool unwritten_ = false;
+  Progress progress_;
 };
 
 // True for a destination that names the virtual printer: a file whose name ends

@@ -142,7 +142,10 @@ struct PdfWriter::Document {
   }
 
   bool flush() {
-    writeFailed = writeFailed || writeAllTo(fd, buffer) != buffer.size();
+    if (!writeFailed && writeAllTo(fd, buffer) != buffer.size()) {
+      writeFailed = true;
+      writeError = errno != 0 ? errno : ENOSPC;
+    }
     buffer.clear();
     return !writeFailed;
   }
@@ -180,6 +183,7 @@ struct PdfWriter::Document {
 
   int fd;
   bool writeFailed = false;
+  int writeError = 0;
   std::string buffer;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
@@ -196,6 +200,10 @@ PdfWriter::~PdfWriter() = default;
 void PdfWriter::addPage(const PrintedPage& page) {
   for (const PrintedText& text : page.texts) document_->show(text);
   cairo_show_page(document_->cr);
+}
+
+int PdfWriter::writeError() const {
+  return document_->writeError;
 }
 
 bool PdfWriter::finish() {

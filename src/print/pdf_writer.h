@@ -20,6 +20,8 @@ class PdfWriter {
   void addPage(const PrintedPage& page);
   // Ends the document; false when it could not be written whole.
   bool finish();
+  // The errno of the write that failed; 0 when none did.
+  int writeError() const;
 
  private:
   struct Document;

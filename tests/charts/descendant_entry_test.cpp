@@ -103,8 +103,8 @@ TEST_F(DescendantEntries, AMothersSpouseIsTheFatherFoundJustBelowHerInTheIndex) 
 
 TEST_F(DescendantEntries, WithoutMOrFTheAhnentafelNumberTellsFatherFromMother) {
   buildMothersLine();
-  bench.paf.individual(5)[10] = '?';
-  bench.paf.individual(3)[10] = ' ';
+  bench.paf.setByte(bench.paf.individual(5), 11, '?');
+  bench.paf.setByte(bench.paf.individual(3), 11, ' ');
   bench.writeDatabase();
   bench.writeIndex(index);
   chartToDisk(5, 1);

@@ -35,6 +35,7 @@ using testing::TempFolder;
 struct Destination {
   const char* what;
   const char* name;
+  const char* cause;  // the line under the message: what the system said
 };
 
 void PrintTo(const Destination& d, std::ostream* out) {
@@ -64,20 +65,25 @@ TEST_P(UnusablePrinter, IsReportedAsTheDeviceFaultWithAbortOrRetry) {
         for (int i = 0; i < 1024; ++i) parts.output.toPrinter(line);
       },
       ProgramEnd);
-  EXPECT_SCREEN(console, R"(
- 20140|
-Device I/O error.  Printer not on line or out of paper.|
-|
-Enter <{A}>bort, or <{R}>etry|
-^|
-)");
+  EXPECT_SCREEN(console,
+                "\n 20140|\n"
+                "Device I/O error.  Printer not on line or out of paper.|\n" +
+                    std::string(GetParam().cause) +
+                    "|\n"
+                    "|\n"
+                    "Enter <{A}>bort, or <{R}>etry|\n"
+                    "^|\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Destinations, UnusablePrinter,
-                         ::testing::Values(Destination{"a folder that does not exist",
-                                                       "/nonexistent-kelbra/printer.prn"},
-                                           Destination{"a full device", "/dev/full"},
-                                           Destination{"a command that fails", "|false"}));
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, UnusablePrinter,
+    ::testing::Values(Destination{"a folder that does not exist", "/nonexistent-kelbra/printer.prn",
+                                  "No such file or directory: /nonexistent-kelbra/printer.prn"},
+                      Destination{"a full device", "/dev/full", "No space left on device"},
+                      Destination{"a command that fails", "|false",
+                                  "the printer command ended with status 1"},
+                      Destination{"a command that does not exist", "|kelbra-no-such-printer -o raw",
+                                  "kelbra-no-such-printer: not found"}));
 
 // Each chart's printout ends with the chart: the command has taken all of it.
 TEST(PrinterCommand, HasTheWholePrintoutWhenTheChartEnds) {
@@ -117,6 +123,7 @@ TEST(PrinterCommand, ThatFailsAtTheEndOfThePrintoutIsTheDeviceFault) {
   EXPECT_SCREEN(console, R"(
  20595|
 Device I/O error.  Printer not on line or out of paper.|
+the printer command ended with status 3|
 |
 Enter <{A}>bort, or <{R}>etry|
 ^|
@@ -152,17 +159,15 @@ TEST(VirtualPrinter, APdfThatCannotBeWrittenIsTheDeviceFaultAndRetryWritesItOnce
   parts.output.toPrinter("the only line");
   parts.session.at(20595);
   parts.output.endPrintout();
-  EXPECT_SCREEN(console, R"(
- 20595|
-Device I/O error.  Printer not on line or out of paper.|
-|
-Enter <{A}>bort, or <{R}>etry|
- 20595|
-Device I/O error.  Printer not on line or out of paper.|
-|
-Enter <{A}>bort, or <{R}>etry|
-^|
-)");
+  const std::string report =
+      " 20595|\n"
+      "Device I/O error.  Printer not on line or out of paper.|\n"
+      "No such file or directory: " +
+      pdf.string() +
+      "|\n"
+      "|\n"
+      "Enter <{A}>bort, or <{R}>etry|\n";
+  EXPECT_SCREEN(console, "\n" + report + report + "^|\n");
   EXPECT_EQ(console.pending(), 0u);
   EXPECT_EQ(testing::printedLines(testing::pdfPageText(pdf, 1, 7.2)),
             std::vector<std::string>{"the only line"});

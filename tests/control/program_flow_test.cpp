@@ -72,6 +72,7 @@ TEST(ProgramFlow, WithoutAnIndexAsksForTheBaseAndTheGenerationsThenShowsTheMainM
 )"))));
   EXPECT_TRUE(screenMatches(s.console.screenAtWait(4), R"(
               <{D}>escendant chart or <{A}>hnentafel or <Q>uit ?|
+              <{H}>ow related, <{O}>nce-each ancestor, <{L}>ine ends, <{F}>ull descent|
 ^|
 )"));
 }
@@ -216,6 +217,7 @@ TEST(ProgramFlow, OffersAnExistingIndexShowingThePathWithoutItsFinalSeparator) {
 )"))));
   EXPECT_TRUE(screenMatches(s.console.screenAtWait(3), R"(
               <{D}>escendant chart or <{A}>hnentafel or <Q>uit ?|
+              <{H}>ow related, <{O}>nce-each ancestor, <{L}>ine ends, <{F}>ull descent|
 ^|
 )"));
   EXPECT_EQ(s.fileBytes("kelbra.idx"), kOldIndex);
@@ -294,6 +296,7 @@ TEST(KeyWaits, IgnoreOtherKeysAndTakeEitherCase) {
     const std::size_t menu = 1 + 4 + noise.size() + 1 + 1 + 1;  // after the index question
     EXPECT_TRUE(screenMatches(s.console.screenAtWait(menu), R"(
               <{D}>escendant chart or <{A}>hnentafel or <Q>uit ?|
+              <{H}>ow related, <{O}>nce-each ancestor, <{L}>ine ends, <{F}>ull descent|
 ^|
 )"));
     EXPECT_EQ(testing::renderScreen(s.console.screenAtWait(s.console.waits())),

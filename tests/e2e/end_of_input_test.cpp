@@ -97,7 +97,7 @@ TEST(EndOfInput, AtEveryPromptAndKeyWaitEndsTheProgramWithStatus1AndWholeFiles) 
       at("Use <E>xisting Index file or <C>reate new one ?", ""),
       withoutIndex(at("Enter base RIN  <ENTER> IF 1 :", "")),
       withoutIndex(at("Enter Number of Generations", "\n")),
-      at("<D>escendant chart or <A>hnentafel or <Q>uit ?", "E"),
+      at("<H>ow related, <O>nce-each ancestor, <L>ine ends, <F>ull descent", "E"),
       at("Output to <P>rinter, <D>isk file, <B>oth, or <N>either ?", "EA"),
       keeping("AHNENTAF.TXT", std::string(kCredit), at("<A>nother run or <Q>uit ?", "EAD")),
       at("Do you want to <K>eep or <E>rase your Index file ?", "EANQ"),
@@ -121,6 +121,10 @@ TEST(EndOfInput, AtEveryPromptAndKeyWaitEndsTheProgramWithStatus1AndWholeFiles) 
           keeping("DESCDAT.TXT", title, at("Enter <A>bort, or <R>etry", "ED7\nY1\nYBTitle\n "))),
       keeping("DESCDAT.TXT", std::string(kCredit),
               at("<A>nother run or <Q>uit ?", "ED7\nY1\nYDTitle\n")),
+      at("First NAME                  :", "EH"),
+      at("First NAME                  :", "EH7\nY"),
+      at("Output to <P>rinter, <D>isk file, <B>oth, or <N>either ?", "EH7\nY1\nY"),
+      keeping("RELATION.TXT", std::string(kCredit), at("<A>nother run or <Q>uit ?", "EH7\nY1\nYD")),
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.prompt << " after '" << c.answers << "'");

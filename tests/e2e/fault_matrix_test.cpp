@@ -177,7 +177,11 @@ Observed runUnder(Written file, std::optional<Fault> fault, std::uint64_t limit 
     fs::permissions(world.target(),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    child.setUp = [] { return testing::withoutRootsRights(); };
+    child.program = testing::programCopyIn(world.data().parent_path());
+    const std::vector<fs::path> reached = {world.data(), world.printer(), world.run()};
+    child.setUp = [program = child.program, reached] {
+      return testing::withoutRootsRightsReaching(program, reached);
+    };
   } else if (fault == Fault::ReadOnlyMedia) {
     const fs::path target = world.target();
     child.setUp = [target] { return testing::mountedReadOnly(target); };
@@ -271,7 +275,10 @@ void expectEachFileFailsWhereItIsCreated(Fault fault) {
     SCOPED_TRACE(nameOf(c.file));
     const Observed refused = runUnder(c.file, fault);
     if (!expectReportedAndAborted(c, refused)) {
-      GTEST_SKIP() << nameOf(fault) << " cannot be made on this machine";
+      GTEST_SKIP() << nameOf(fault) << " cannot be made on this machine"
+                   << (fault == Fault::PermissionDenied
+                           ? " (user 65534 cannot reach the temporary folder)"
+                           : "");
     }
     EXPECT_FALSE(refused.file);
   }

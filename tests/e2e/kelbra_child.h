@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -47,6 +48,8 @@ struct SecondPart {
 
 struct ChildRun {
   std::filesystem::path folder;  // the current folder
+  // The binary run; a copy where another user can reach it, for a run as that user.
+  std::filesystem::path program = KELBRA_BINARY;
   std::vector<std::string> arguments;
   std::string answers;
   std::function<bool()> setUp;  // in the child; false when it cannot be made
@@ -72,12 +75,12 @@ inline bool writeAllTo(int fd, std::string_view text) {
   ::dup2(out, STDOUT_FILENO);
   ::dup2(err, STDERR_FILENO);
   if (run.setUp && !run.setUp()) ::_exit(kCannotSetUp);
-  std::vector<char*> argv{const_cast<char*>(KELBRA_BINARY)};
+  std::vector<char*> argv{const_cast<char*>(run.program.c_str())};
   for (const std::string& argument : run.arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
-  ::execv(KELBRA_BINARY, argv.data());
+  ::execv(run.program.c_str(), argv.data());
   ::_exit(127);
 }
 
@@ -177,6 +180,27 @@ inline bool limitFileSize(rlim_t bytes) {
 inline bool withoutRootsRights() {
   if (::geteuid() != 0) return true;
   return ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::geteuid() == 65534;
+}
+
+// A copy of the binary in folder, which another user can run when he can enter the
+// folder: the build's own may lie in a checkout that only its owner enters.
+inline std::filesystem::path programCopyIn(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path copy = folder / "kelbra";
+  fs::copy_file(KELBRA_BINARY, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  return copy;
+}
+
+// Without root's rights, and still able to run the program and to reach the folders:
+// false (the run cannot be made) when a folder above them is closed to this user.
+inline bool withoutRootsRightsReaching(const std::filesystem::path& program,
+                                       const std::vector<std::filesystem::path>& folders) {
+  if (!withoutRootsRights() || ::access(program.c_str(), X_OK) != 0) return false;
+  return std::all_of(folders.begin(), folders.end(), [](const std::filesystem::path& folder) {
+    return ::access(folder.c_str(), X_OK) == 0;
+  });
 }
 
 inline bool writeToFile(const char* path, const std::string& text) {

@@ -217,6 +217,36 @@ TEST_F(Printout, AChartWithLinesWiderThanThePaperPrintsEachPageOnOneSheetWithIts
   }
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(Printout, APrinterCommandThatDoesNotExistIsTheFaultAtTheFirstBytesWithItsCause) {
+  addFullTree(paf_);
+  writeDatabase();
+  // Retry once, then Abort.
+  EXPECT_EQ(run("paf\n1\n3\nA\nP\nRA", "|kelbra-no-such-printer -o raw"), 3);
+  // The transcript shows the screen at each wait, each ending in a line of "~".
+  const std::string transcript = readText(folder_.path() / "screen");
+  const std::size_t lastEnd = transcript.rfind("\n~");
+  const std::size_t lastStart = transcript.rfind("~\n", lastEnd);
+  ASSERT_NE(lastStart, std::string::npos) << transcript;
+  const std::string screen = transcript.substr(lastStart + 2, lastEnd - lastStart - 1);
+  const std::string fault =
+      "Device I/O error.  Printer not on line or out of paper.\n"
+      "kelbra-no-such-printer: not found\n";
+  EXPECT_EQ(occurrences(screen, fault), 2u) << screen;
+  // The fault comes at the printer's set-up, before the chart's first line.
+  EXPECT_TRUE(screen.starts_with(" 20140\n" + fault)) << screen;
+  EXPECT_EQ(transcript.find("AHNENTAFEL CHART"), std::string::npos) << screen;
+  const std::string errors = readText(folder_.path() / "errors");
+  EXPECT_EQ(occurrences(errors, "kelbra-no-such-printer: not found"), 1u) << errors;
+}
+
 // A line of fathers, generation 1 the base individual: RIN 2g - 1 is the man of
 // generation g, 2g his wife.
 void addFatherLine(PafBuilder& paf, int generations) {

@@ -97,7 +97,7 @@ TEST_F(StreamTest, OptionsOtherThanPrinterHelpAndVersionAreRefused) {
   } cases[] = {
       {"--version", 0, "kelbra " KELBRA_VERSION "\n", ""},
       {"--bogus", 2, "", "kelbra: unknown option '--bogus'\n"},
-      {"extra", 2, "", "kelbra: unexpected argument 'extra'\n"},
+      {"extra", 2, "", "kelbra: unexpected argument 'extra' (a GEDCOM file's name ends in .ged)\n"},
       {"--printer", 2, "", "kelbra: --printer needs a destination\n"},
       {"--printer ''", 2, "", "kelbra: --printer needs a destination\n"},
       {"--printer=", 2, "", "kelbra: --printer needs a destination\n"},
@@ -112,7 +112,7 @@ TEST_F(StreamTest, OptionsOtherThanPrinterHelpAndVersionAreRefused) {
   }
   const Outcome help = run("", "--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: kelbra [--printer DEST]\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: kelbra [--printer DEST] [FILE.ged]\n")) << help.out;
 }
 
 }  // namespace

@@ -13,8 +13,11 @@ namespace {
 using testing::gedcomOf;
 using testing::ImportedDatabase;
 
+using enum DateQualifier;
+
 struct Fields {
-  int qualifier, day, month, year, offset;
+  DateQualifier qualifier;
+  int day, month, year, offset;
 };
 
 std::optional<Fields> fieldsOf(std::string_view text) {
@@ -29,41 +32,41 @@ TEST(GedcomDate, ReadsEveryFormIntoThePackedFields) {
     const char* text;
     Fields expected;
   } cases[] = {
-      {"12 MAR 1850", {kExact, 12, 3, 1850, 0}},
-      {"MAR 1850", {kExact, 0, 3, 1850, 0}},
-      {"1850", {kExact, 0, 0, 1850, 0}},
-      {"  12   mar 1850 ", {kExact, 12, 3, 1850, 0}},
-      {"ABT 1850", {kAbout, 0, 0, 1850, 0}},
-      {"EST 3 JUN 1850", {kAbout, 3, 6, 1850, 0}},
-      {"CAL JUL 1850", {kAbout, 0, 7, 1850, 0}},
-      {"BEF 1 JAN 1900", {kBefore, 1, 1, 1900, 0}},
-      {"AFT DEC 1800", {kAfter, 0, 12, 1800, 0}},
-      {"BET 1840 AND 1845", {kAfter, 0, 0, 1840, 0}},
-      {"FROM 5 MAY 1801 TO 1810", {kAfter, 5, 5, 1801, 0}},
-      {"FROM 1801", {kAfter, 0, 0, 1801, 0}},
-      {"TO 1810", {kBefore, 0, 0, 1810, 0}},
-      {"INT 4 APR 1850 (as the parish wrote it)", {kExact, 4, 4, 1850, 0}},
-      {"10 FEB 1710/11", {kExact, 10, 2, 1710, 1}},
-      {"10 FEB 1710/1711", {kExact, 10, 2, 1710, 1}},
-      {"1699/00", {kExact, 0, 0, 1699, 1}},
-      {"@#DGREGORIAN@ 12 MAR 1850", {kExact, 12, 3, 1850, 0}},
-      {"@#DJULIAN@ 1 JAN 1700", {kExact, 1, 1, 1700, 0}},
-      {"JULIAN 1 JAN 1700", {kExact, 1, 1, 1700, 0}},
-      {"@#DJULIAN@ ABT 1700", {kAbout, 0, 0, 1700, 0}},
-      {"@#DGREGORIAN@ BET 1700 AND 1710", {kAfter, 0, 0, 1700, 0}},
-      {"BET @#DJULIAN@ 1700 AND 1710", {kAfter, 0, 0, 1700, 0}},
-      {"ABT 2024", {kAbout, 0, 0, 2024, 0}},
-      {"1", {kExact, 0, 0, 1, 0}},
-      {"31 DEC 4095", {kExact, 31, 12, 4095, 0}},
-      {"Abt. March 12, 1850", {kAbout, 12, 3, 1850, 0}},
-      {"1850-03-12", {kExact, 12, 3, 1850, 0}},
-      {"bef 1850-12-01", {kBefore, 1, 12, 1850, 0}},
-      {"12-Mar-1850", {kExact, 12, 3, 1850, 0}},
-      {"12.03.1850", {kExact, 12, 3, 1850, 0}},
-      {"ABT 1.MAR.1850", {kAbout, 1, 3, 1850, 0}},
+      {"12 MAR 1850", {Exact, 12, 3, 1850, 0}},
+      {"MAR 1850", {Exact, 0, 3, 1850, 0}},
+      {"1850", {Exact, 0, 0, 1850, 0}},
+      {"  12   mar 1850 ", {Exact, 12, 3, 1850, 0}},
+      {"ABT 1850", {About, 0, 0, 1850, 0}},
+      {"EST 3 JUN 1850", {About, 3, 6, 1850, 0}},
+      {"CAL JUL 1850", {About, 0, 7, 1850, 0}},
+      {"BEF 1 JAN 1900", {Before, 1, 1, 1900, 0}},
+      {"AFT DEC 1800", {After, 0, 12, 1800, 0}},
+      {"BET 1840 AND 1845", {After, 0, 0, 1840, 0}},
+      {"FROM 5 MAY 1801 TO 1810", {After, 5, 5, 1801, 0}},
+      {"FROM 1801", {After, 0, 0, 1801, 0}},
+      {"TO 1810", {Before, 0, 0, 1810, 0}},
+      {"INT 4 APR 1850 (as the parish wrote it)", {Exact, 4, 4, 1850, 0}},
+      {"10 FEB 1710/11", {Exact, 10, 2, 1710, 1}},
+      {"10 FEB 1710/1711", {Exact, 10, 2, 1710, 1}},
+      {"1699/00", {Exact, 0, 0, 1699, 1}},
+      {"@#DGREGORIAN@ 12 MAR 1850", {Exact, 12, 3, 1850, 0}},
+      {"@#DJULIAN@ 1 JAN 1700", {Exact, 1, 1, 1700, 0}},
+      {"JULIAN 1 JAN 1700", {Exact, 1, 1, 1700, 0}},
+      {"@#DJULIAN@ ABT 1700", {About, 0, 0, 1700, 0}},
+      {"@#DGREGORIAN@ BET 1700 AND 1710", {After, 0, 0, 1700, 0}},
+      {"BET @#DJULIAN@ 1700 AND 1710", {After, 0, 0, 1700, 0}},
+      {"ABT 2024", {About, 0, 0, 2024, 0}},
+      {"1", {Exact, 0, 0, 1, 0}},
+      {"31 DEC 4095", {Exact, 31, 12, 4095, 0}},
+      {"Abt. March 12, 1850", {About, 12, 3, 1850, 0}},
+      {"1850-03-12", {Exact, 12, 3, 1850, 0}},
+      {"bef 1850-12-01", {Before, 1, 12, 1850, 0}},
+      {"12-Mar-1850", {Exact, 12, 3, 1850, 0}},
+      {"12.03.1850", {Exact, 12, 3, 1850, 0}},
+      {"ABT 1.MAR.1850", {About, 1, 3, 1850, 0}},
       // BET written as ABT., BEF. and AFT. are: abbreviated with a point, or in full.
-      {"Bet. 1850 and 1860", {kAfter, 0, 0, 1850, 0}},
-      {"Between 3 May 1850 and 1860", {kAfter, 3, 5, 1850, 0}},
+      {"Bet. 1850 and 1860", {After, 0, 0, 1850, 0}},
+      {"Between 3 May 1850 and 1860", {After, 3, 5, 1850, 0}},
   };
   for (const auto& c : cases) {
     const auto fields = fieldsOf(c.text);

@@ -209,8 +209,8 @@ TEST(GedcomImport, FamiliesLinkSpousesParentsAndTheMarriage) {
   EXPECT_EQ(formatPafDate(marriage.date(), kelbra::testing::kTestYear), " 1 Jan 1800");
   EXPECT_EQ(db.piece(marriage.place(1)) + "|" + db.piece(marriage.place(2)), "Eden|East");
   EXPECT_EQ(db.marriage(2).wifeRin(), 5);
-  EXPECT_EQ(db.result().deepest.rin, 3);
-  EXPECT_EQ(db.result().deepest.generations, 2);
+  EXPECT_EQ(db.deepest().rin, 3);
+  EXPECT_EQ(db.deepest().generations, 2);
 }
 
 TEST(GedcomImport, AFamilyWithoutHusbandOrWifeTakesThemFromTheirFams) {
@@ -227,7 +227,7 @@ TEST(GedcomImport, AFamilyWithoutHusbandOrWifeTakesThemFromTheirFams) {
   EXPECT_EQ(db.marriage(2).wifeRin(), 0);
   EXPECT_EQ(db.marriage(3).husbandRin(), 0);  // without a sex, no role to fill
   EXPECT_EQ(db.marriage(3).wifeRin(), 0);
-  EXPECT_EQ(db.result().deepest.rin, 3);
+  EXPECT_EQ(db.deepest().rin, 3);
 }
 
 // A marriage record holds one husband and one wife: a second is counted, not lost
@@ -279,7 +279,7 @@ TEST(GedcomImport, APersonMayBeHisOwnAncestor) {
                "0 @F1@ FAM\n1 HUSB @I2@\n0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n"));
   EXPECT_EQ(db.person(1).parentsMarriage(), 1);
   EXPECT_EQ(db.person(2).parentsMarriage(), 2);
-  EXPECT_EQ(db.result().deepest.generations, 3);
+  EXPECT_EQ(db.deepest().generations, 3);
 }
 
 TEST(GedcomImport, RefusesWhatCannotBecomeADatabase) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "import/database_folder.h"
+#include "import/deepest_ancestry.h"
 #include "import/gedcom_import.h"
 #include "paf/name_pieces.h"
 #include "paf/packed_date.h"
@@ -32,6 +33,8 @@ class ImportedDatabase {
 
   const ImportResult& result() const { return result_; }
   const Losses& losses() const { return result_.losses; }
+  // Asked of the written result, as the summary asks it.
+  DeepestAncestry deepest() const { return deepestAncestry(result_.database); }
   const kelbra::testing::TempFolder& folder() const { return folder_; }
   const PafFile& individuals() const { return individuals_; }
   const PafFile& marriages() const { return marriages_; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/database_folder.h"
+#include "import/deepest_ancestry.h"
 #include "import/gedcom_import.h"
 #include "imported_database.h"
 #include "support/generated_gedcom.h"
@@ -43,9 +44,10 @@ TEST(ImportRoundTrip, TheDescentIndexOfTheDeepestPersonHoldsTheAncestorsOfTheFam
   EXPECT_TRUE(result.warnings.empty()) << result.warnings.front().text;
 
   // The deepest ancestry reaches the founders; among equals the lowest RIN.
-  const int deepest = result.deepest.rin;
+  const DeepestAncestry found = deepestAncestry(result.database);
+  const int deepest = found.rin;
   ASSERT_NE(deepest, 0);
-  EXPECT_EQ(result.deepest.generations, gedcom.generations());
+  EXPECT_EQ(found.generations, gedcom.generations());
   EXPECT_EQ(gedcom.generationOf(deepest), gedcom.generations() - 1);
   for (int rin = 1; rin < deepest; ++rin) {
     EXPECT_NE(gedcom.generationOf(rin), gedcom.generations() - 1) << rin;

@@ -69,8 +69,8 @@ TEST(SampleGedcom, TheHartmannFileImportsAsTheDemoDatabase) {
   for (int rin = 1; rin <= imported.persons(); ++rin) {
     EXPECT_EQ(personAsCharted(files, rin), personAsCharted(demo, rin)) << "RIN " << rin;
   }
-  EXPECT_EQ(imported.result().deepest.rin, 1);
-  EXPECT_EQ(imported.result().deepest.generations, 6);
+  EXPECT_EQ(imported.deepest().rin, 1);
+  EXPECT_EQ(imported.deepest().generations, 6);
   testing::expectFoundByNameSearch(imported);
 }
 

@@ -66,9 +66,8 @@ TEST(DescentIndexBuild, FollowsTheFamilyAsTheDatabaseRecordsIt) {
        [](PafBuilder& paf) {
          paf.person({});
          const int marriage = paf.marriage(0, 0);
-         paf.marriageRecord(marriage)[1] = 0x80;  // husband 00 80
-         paf.marriageRecord(marriage)[2] = 0xFF;  // wife FF FF
-         paf.marriageRecord(marriage)[3] = 0xFF;
+         paf.setInt16(paf.marriageRecord(marriage), 1, -32768);  // husband 00 80
+         paf.setInt16(paf.marriageRecord(marriage), 3, -1);      // wife FF FF
          paf.parents(1, marriage);
        },
        "3",

@@ -106,11 +106,13 @@ std::string screensAfterTheFailure(const std::string& spinnerRow, const std::str
   if (!spinnerRow.empty()) shown += "|\n|\n" + spinnerRow + "|\n";
   const std::string report =
       "|\n"
-      "Unknown Error Encountered.  Program Terminating.|\n"
+      "Unknown Error Encountered.  Program Terminating.|\n";
+  const std::string prompt =
       "|\n"
       "Enter <{A}>bort, or <{R}>etry|\n";
-  shown += location + report;
-  const std::string retried = shown + " 7010" + report;
+  // The size limit stands in for the full disk: the system says so under the message.
+  shown += location + report + "File too large|\n" + prompt;
+  const std::string retried = shown + " 7010" + report + prompt;
   return allRows(shown + "^|\n") + allRows(retried + "^|\n");
 }
 

@@ -69,13 +69,13 @@ TEST(PackedDate, FieldsAreReadBigEndianFromTheStoredBytes) {
   EXPECT_EQ(date.year, 1850);
   EXPECT_EQ(date.month, 6);
   EXPECT_EQ(date.day, 12);
-  EXPECT_EQ(date.qualifier, 2);
+  EXPECT_EQ(date.qualifier, DateQualifier::Exact);
   EXPECT_EQ(date.offset, 1);
   const PackedDate widest = decodePackedDate({0xFF, 0xFF, 0xFF, 0xFF});
   EXPECT_EQ(widest.year, 4095);
   EXPECT_EQ(widest.month, 31);
   EXPECT_EQ(widest.day, 31);
-  EXPECT_EQ(widest.qualifier, 3);
+  EXPECT_EQ(widest.qualifier, DateQualifier::After);
   EXPECT_EQ(widest.offset, 255);
 }
 
@@ -86,6 +86,49 @@ TEST(PackedDate, EveryMonthHasItsName) {
     EXPECT_EQ(formatPafDate(packDate(1900, month, 0, kExact), testing::kTestYear),
               std::string(" ") + names[month - 1] + " 1900");
   }
+}
+
+// The fixture packs from the bytes' side, the encoder from the value's: the two
+// must agree, and the decoder must read every field back.
+TEST(PackedDate, TheEncoderStoresWhatTheDecoderReadsBack) {
+  const struct {
+    PackedDate date;
+    int qualifierCode;
+  } cases[] = {
+      {{1850, 6, 12, DateQualifier::Before, 0}, kBefore},
+      {{1850, 6, 12, DateQualifier::Exact, 1}, kExact},
+      {{1710, 2, 10, DateQualifier::About, 1}, kAbout},
+      {{1, 12, 31, DateQualifier::After, 0}, kAfter},
+      {{4095, 31, 31, DateQualifier::After, 255}, kAfter},
+      {{1991, 1, 0, DateQualifier::Exact, 255}, kExact},
+      {{1000, 0, 0, DateQualifier::Exact, 0}, kExact},
+  };
+  for (const auto& c : cases) {
+    const PackedDate& d = c.date;
+    const DateBytes stored = encodePackedDate(d);
+    EXPECT_EQ(stored, packDate(d.year, d.month, d.day, c.qualifierCode, d.offset)) << d.year;
+    const PackedDate read = decodePackedDate(stored);
+    EXPECT_EQ(read.year, d.year);
+    EXPECT_EQ(read.month, d.month);
+    EXPECT_EQ(read.day, d.day);
+    EXPECT_EQ(read.qualifier, d.qualifier);
+    EXPECT_EQ(read.offset, d.offset);
+  }
+  // The documented example bytes.
+  EXPECT_EQ(encodePackedDate({1850, 6, 12, DateQualifier::Before, 0}),
+            (DateBytes{0x73, 0xA3, 0x30, 0x00}));
+  EXPECT_EQ(encodePackedDate({1850, 6, 12, DateQualifier::Exact, 1}),
+            (DateBytes{0x73, 0xA3, 0x32, 0x01}));
+}
+
+TEST(PackedDate, AFieldTooWideForItsBitsDoesNotSpillIntoItsNeighbour) {
+  const PackedDate read = decodePackedDate(
+      encodePackedDate({4096 + 1850, 32 + 6, 32 + 12, DateQualifier::Exact, 256 + 1}));
+  EXPECT_EQ(read.year, 1850);
+  EXPECT_EQ(read.month, 6);
+  EXPECT_EQ(read.day, 12);
+  EXPECT_EQ(read.qualifier, DateQualifier::Exact);
+  EXPECT_EQ(read.offset, 1);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "print/device_printer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -67,6 +71,31 @@ TEST(DevicePrinter, APrinterThatCannotTakeTheBytesIsADeviceFault) {
   }
 }
 
+// A command that cannot run, or ends before it takes anything, fails at the first
+// bytes sent to it, not when the printout ends; the cause is its own message.
+TEST(DevicePrinter, ACommandThatEndsAtOnceFailsAtTheFirstBytesWithItsCause) {
+  const SigpipeIgnored sigpipeIgnored;
+  const struct {
+    const char* command;
+    const char* cause;
+  } cases[] = {
+      {"|kelbra-no-such-printer -o raw", "kelbra-no-such-printer: not found"},
+      {"|echo 'out of toner' >&2; exit 3", "out of toner"},
+      {"|exit 4", "the printer command ended with status 4"},
+      {"|true", "the printer command ended before it took the printout"},
+  };
+  for (const auto& c : cases) {
+    DevicePrinter printer(c.command);
+    try {
+      printer.send("a");
+      ADD_FAILURE() << c.command << ": the first bytes went";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, kDeviceFault) << c.command;
+      EXPECT_EQ(failure.cause, c.cause) << c.command;
+    }
+  }
+}
+
 // A printer file whose folder went while the chart printed into it has lost the
 // stream: closing it is a device fault, not a printout.
 TEST(DevicePrinter, AFileWhoseFolderWentWhileItWasPrintedIsADeviceFault) {
@@ -90,6 +119,26 @@ TEST(DevicePrinter, RetryAfterAFaultOpensThePrinterAfresh) {
   std::filesystem::create_directory(folder.path() / "later");
   EXPECT_EQ(printAndClose(printer, "kept"), 0);
   EXPECT_EQ(readText(folder.path() / "later/printout.prn"), "kept");
+}
+
+// A named pipe as the printer (a spooler reads it): with nobody reading it is the
+// device fault at once, not an open that waits; once a reader is there Retry
+// prints, and the reader gets every byte.
+TEST(DevicePrinter, AFifoWithoutAReaderIsADeviceFaultAndRetryPrintsOnceOneReads) {
+  TempFolder folder;
+  const std::filesystem::path fifo = folder.path() / "spool";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  DevicePrinter printer(fifo.string());
+  EXPECT_EQ(printAndClose(printer, kChartBytes), kDeviceFault);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(printAndClose(printer, kChartBytes), 0);
+  std::string received(kChartBytes.size() + 1, '\0');
+  const ssize_t n = ::read(reader, received.data(), received.size());
+  ::close(reader);
+  ASSERT_GE(n, 0);
+  received.resize(static_cast<std::size_t>(n));
+  EXPECT_EQ(received, kChartBytes);
 }
 
 // Retry after a fault at the end of a job: the printer is closed again.

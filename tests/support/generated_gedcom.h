@@ -19,6 +19,8 @@ class GeneratedGedcom {
     int generations = 14;
     int personsPerGeneration = 320;
     std::uint32_t seed = 1850;
+    // Every person with a note and every event with a source, as royal files have.
+    bool everyPersonNoted = false;
   };
 
   explicit GeneratedGedcom(Shape shape) : shape_(shape), random_(shape.seed) {
@@ -201,7 +203,7 @@ class GeneratedGedcom {
     line(std::string("1 ") + tag);
     line("2 DATE " + date);
     line("2 PLAC " + place());
-    if (chance(20)) {
+    if (shape_.everyPersonNoted || chance(20)) {
       line("2 SOUR @S1@");
       line("3 PAGE p. " + std::to_string(pick(400)));
     }
@@ -217,7 +219,7 @@ class GeneratedGedcom {
     if (chance(70)) writeEvent("DEAT", dateAround(born + 55));
     for (int family : person.parentFamilies) line("1 FAMC " + familyId(family));
     for (int family : person.ownFamilies) line("1 FAMS " + familyId(family));
-    if (chance(30)) {
+    if (shape_.everyPersonNoted || chance(30)) {
       line("1 NOTE A long note that goes on over the line, as notes do, and");
       line("2 CONC  is joined on here");
       line("2 CONT and has a second line.");

@@ -15,6 +15,26 @@ void putInt16(std::uint8_t* at, int value) {
   at[1] = static_cast<std::uint8_t>(bits >> 8);
 }
 
+// Byte positions count from 1, as the record layouts of the database give them.
+std::uint8_t* byteAt(std::uint8_t* record, std::size_t bytePosition) {
+  return record + bytePosition - 1;
+}
+
+template <std::size_t N>
+void putInt16At(std::array<std::uint8_t, N>& record, std::size_t bytePosition, int value) {
+  putInt16(&record.at(bytePosition - 1), value);
+}
+
+template <std::size_t N>
+void putDateAt(std::array<std::uint8_t, N>& record, std::size_t bytePosition, DateBytes date) {
+  for (std::size_t i = 0; i < date.size(); ++i) record.at(bytePosition - 1 + i) = date[i];
+}
+
+template <std::size_t N>
+bool int16IsZeroAt(const std::array<std::uint8_t, N>& record, std::size_t bytePosition) {
+  return record.at(bytePosition - 1) == 0 && record.at(bytePosition) == 0;
+}
+
 void putText(std::uint8_t* at, std::size_t width, std::string_view text) {
   for (std::size_t i = 0; i < width; ++i) at[i] = i < text.size() ? text[i] : ' ';
 }
@@ -48,14 +68,19 @@ int linkBalanced(const std::vector<int>& sorted, std::size_t first, std::size_t 
 
 }  // namespace
 
+// From the bytes' side: b1 holds the year's high eight bits; b2 the year's low
+// four and the month's high four; b3 the month's low bit, the day and the
+// qualifier; b4 the offset.
 DateBytes packDate(int year, int month, int day, int qualifier, int offset) {
-  const std::uint32_t v = (static_cast<std::uint32_t>(year & 0xFFF) << 20) |
-                          (static_cast<std::uint32_t>(month & 0x1F) << 15) |
-                          (static_cast<std::uint32_t>(day & 0x1F) << 10) |
-                          (static_cast<std::uint32_t>(qualifier & 3) << 8) |
-                          static_cast<std::uint32_t>(offset & 0xFF);
-  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+  year &= 0xFFF;
+  month &= 0x1F;
+  day &= 0x1F;
+  const int b1 = year / 16;
+  const int b2 = (year % 16) * 16 + month / 2;
+  const int b3 = (month % 2) * 128 + day * 4 + (qualifier & 3);
+  const int b4 = offset & 0xFF;
+  return {static_cast<std::uint8_t>(b1), static_cast<std::uint8_t>(b2),
+          static_cast<std::uint8_t>(b3), static_cast<std::uint8_t>(b4)};
 }
 
 int PafBuilder::name(std::string_view text) {
@@ -74,44 +99,44 @@ int PafBuilder::newName(std::string_view text) {
 
 int PafBuilder::person(const Person& p) {
   IndividualBytes record{};
-  putInt16(&record[0], name(p.surname));
-  putInt16(&record[2], name(p.given1));
-  putInt16(&record[4], name(p.given2));
-  record[10] = static_cast<std::uint8_t>(p.sex);
-  std::copy(p.birth.begin(), p.birth.end(), record.begin() + 11);
-  putInt16(&record[15], name(p.birthPlace.level1));
-  putInt16(&record[17], name(p.birthPlace.level2));
-  putInt16(&record[19], name(p.birthPlace.level3));
-  std::copy(p.second.begin(), p.second.end(), record.begin() + 23);
-  std::copy(p.death.begin(), p.death.end(), record.begin() + 35);
-  putInt16(&record[39], name(p.deathPlace.level1));
-  putInt16(&record[41], name(p.deathPlace.level2));
-  putInt16(&record[43], name(p.deathPlace.level3));
+  putInt16At(record, 1, name(p.surname));
+  putInt16At(record, 3, name(p.given1));
+  putInt16At(record, 5, name(p.given2));
+  record.at(11 - 1) = static_cast<std::uint8_t>(p.sex);
+  putDateAt(record, 12, p.birth);
+  putInt16At(record, 16, name(p.birthPlace.level1));
+  putInt16At(record, 18, name(p.birthPlace.level2));
+  putInt16At(record, 20, name(p.birthPlace.level3));
+  putDateAt(record, 24, p.second);
+  putDateAt(record, 36, p.death);
+  putInt16At(record, 40, name(p.deathPlace.level1));
+  putInt16At(record, 42, name(p.deathPlace.level2));
+  putInt16At(record, 44, name(p.deathPlace.level3));
   individuals_.push_back(record);
   return static_cast<int>(individuals_.size());
 }
 
 int PafBuilder::marriage(int husbandRin, int wifeRin, DateBytes date, const Place& place) {
   MarriageBytes record{};
-  putInt16(&record[0], husbandRin);
-  putInt16(&record[2], wifeRin);
-  std::copy(date.begin(), date.end(), record.begin() + 6);
-  putInt16(&record[10], name(place.level1));
-  putInt16(&record[12], name(place.level2));
-  putInt16(&record[14], name(place.level3));
+  putInt16At(record, 1, husbandRin);
+  putInt16At(record, 3, wifeRin);
+  putDateAt(record, 7, date);
+  putInt16At(record, 11, name(place.level1));
+  putInt16At(record, 13, name(place.level2));
+  putInt16At(record, 15, name(place.level3));
   marriages_.push_back(record);
   const int number = static_cast<int>(marriages_.size());
   for (int rin : {husbandRin, wifeRin}) {
     if (rin >= 1 && rin <= personCount()) {
       auto& partner = individual(rin);
-      if (partner[76] == 0 && partner[77] == 0) putInt16(&partner[76], number);
+      if (int16IsZeroAt(partner, 77)) putInt16At(partner, 77, number);
     }
   }
   return number;
 }
 
 void PafBuilder::parents(int childRin, int marriageNumber) {
-  putInt16(&individual(childRin)[78], marriageNumber);
+  putInt16At(individual(childRin), 79, marriageNumber);
 }
 
 PafBuilder::IndividualBytes& PafBuilder::individual(int rin) {
@@ -127,14 +152,18 @@ PafBuilder::MarriageBytes& PafBuilder::marriageRecord(int marriageNumber) {
 }
 
 void PafBuilder::setInt16(IndividualBytes& record, int position, int value) {
-  putInt16(&record[position - 1], value);
+  putInt16At(record, static_cast<std::size_t>(position), value);
+}
+
+void PafBuilder::setInt16(MarriageBytes& record, int position, int value) {
+  putInt16At(record, static_cast<std::size_t>(position), value);
 }
 
 std::vector<std::uint8_t> PafBuilder::individualsFile() const {
   std::vector<std::uint8_t> bytes(92, ' ');
   char count[16];
   std::snprintf(count, sizeof count, "%10d", personCount());
-  putText(&bytes[1], 10, highestRinText_.value_or(count));
+  putText(byteAt(bytes.data(), 2), 10, highestRinText_.value_or(count));
   for (const auto& record : individuals_) bytes.insert(bytes.end(), record.begin(), record.end());
   return bytes;
 }
@@ -164,15 +193,16 @@ std::vector<std::uint8_t> PafBuilder::namesFile() const {
 
   const int records = static_cast<int>(names_.size()) + 2;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records) * 21, ' ');
-  putText(&bytes[1], 20, namesHeaderText_.value_or(std::to_string(names_.size() + 1)));
+  putText(byteAt(bytes.data(), 2), 20,
+          namesHeaderText_.value_or(std::to_string(names_.size() + 1)));
   for (int number = 1; number < records; ++number) {
     std::uint8_t* record = &bytes[static_cast<std::size_t>(number) * 21];
     const std::string text = number == rootNumber ? "NAME" : names_[number - 2];
-    putText(record + 2, 17, text);
+    putText(byteAt(record, 3), 17, text);
     const auto custom = nameBytes_.find(number);
-    if (custom != nameBytes_.end()) putText(record + 2, 17, custom->second);
-    putInt16(record, links[number].lower);
-    putInt16(record + 19, links[number].higher);
+    if (custom != nameBytes_.end()) putText(byteAt(record, 3), 17, custom->second);
+    putInt16(byteAt(record, 1), links[number].lower);
+    putInt16(byteAt(record, 20), links[number].higher);
   }
   return bytes;
 }

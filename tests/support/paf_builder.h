@@ -66,7 +66,12 @@ class PafBuilder {
 
   IndividualBytes& individual(int rin);
   MarriageBytes& marriageRecord(int marriageNumber);
+  // Raw edits at 1-based byte positions, as the record layouts count them.
   void setInt16(IndividualBytes& record, int position, int value);
+  void setInt16(MarriageBytes& record, int position, int value);
+  void setByte(IndividualBytes& record, int position, std::uint8_t value) {
+    record.at(static_cast<std::size_t>(position) - 1) = value;
+  }
   // Bytes 2-11 of the individuals header; by default the number of persons.
   void setHighestRinText(std::string text) { highestRinText_ = std::move(text); }
   // Bytes 2-21 of the names header; by default the number of names, left-justified.

@@ -1,0 +1,113 @@
+// The whole kelbra process, scripted from standard input: the descendants report
+// of RIN 1 in a database of 65,535 persons, all of them his descendants (RIN n the
+// father of 2n and 2n + 1, one marriage each), to the screen and to disk. The
+// process, from its start to its end, must take under 0.5 s and 20 MB.
+//
+//   descendants_report_bench [benchmark options]
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "support/paf_builder.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace kelbra::bench;
+using kelbra::testing::packDate;
+using kelbra::testing::placeOf;
+using kelbra::testing::writeText;
+
+constexpr int kPersons = 65535;
+
+struct ChildRun {
+  int status = -1;
+  double peakMegabytes = 0;
+};
+
+ChildRun runKelbra(const std::string& input) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  char printer[] = "--printer";
+  char nowhere[] = "/dev/null";
+  std::vector<char*> argv{const_cast<char*>(KELBRA_BINARY), printer, nowhere, nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, KELBRA_BINARY, &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  if (spawned != 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return run;
+  run.status = WEXITSTATUS(status);
+  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+void writeDescent(const fs::path& folder) {
+  PafBuilder paf;
+  for (int rin = 1; rin <= kPersons; ++rin) {
+    Person person =
+        personOf("Line" + std::to_string(rin % 89), "Given" + std::to_string(rin % 500), "", 'M');
+    person.birth = packDate(1500 + 30 * std::bit_width(static_cast<unsigned>(rin)), 1 + rin % 12);
+    person.birthPlace = placeOf("Town" + std::to_string(rin % 50), "County");
+    paf.person(person);
+  }
+  for (int father = 1; 2 * father + 1 <= kPersons; ++father) {
+    const int marriage = paf.marriage(father, 0, packDate(1520 + father % 400));
+    paf.parents(2 * father, marriage);
+    paf.parents(2 * father + 1, marriage);
+  }
+  paf.writeTo(folder);
+}
+
+void descendants(benchmark::State& state) {
+  const TempFolder folder;
+  writeDescent(folder.path() / "db");
+  const std::string data = (folder.path() / "db").string();
+  writeText(folder.path() / "first.txt", data + "\n\n1\nq");
+  writeText(folder.path() / "report.txt", data + "\ne\nf1\ny\n\ndqk");
+  const bool indexed = runKelbra(folder / "first.txt").status == 0;
+  ChildRun run;
+  double peak = 0;
+  for (auto _ : state) {
+    run = runKelbra(folder / "report.txt");
+    peak = std::max(peak, run.peakMegabytes);
+  }
+  if (!indexed || run.status != 0) state.SkipWithError("kelbra did not end at its end");
+  const fs::path written = folder.path() / "db/DESCENDS.TXT";
+  if (!fs::exists(written)) {
+    state.SkipWithError("no report written");
+    return;
+  }
+  state.counters["peak_rss_MB"] = peak;
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(written)) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RegisterBenchmark("Process/descendants_of_rin_1_of_65535", descendants)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Repetitions(3);
+  const KeepingReporter results = runBenchmarks();
+  if (const auto* result = results.find("Process/descendants_of_rin_1_of_65535")) {
+    reportBelow("descendants report, whole process", result->seconds, 0.5, "s");
+    reportBelow("descendants report, peak memory", result->counters.at("peak_rss_MB"), 20, "MB");
+  }
+  return 0;
+}

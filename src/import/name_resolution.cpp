@@ -1,0 +1,99 @@
+#include "import/name_resolution.h"
+
+#include <string>
+
+#include "import/cp437_text.h"
+#include "import/gedcom_name.h"
+#include "paf/name_pieces.h"
+
+namespace kelbra::import {
+
+namespace {
+
+class NameResolver {
+ public:
+  NameResolver(NamePieceTable& pieces, Losses& losses) : pieces_(pieces), losses_(losses) {}
+
+  PersonNames personNames(const GedcomPerson& person) {
+    PersonNames names;
+    setName(person, names);
+    names.birthPlace = placeOf(person.birth.place);
+    if (!person.christening.place.empty()) losses_.add(Loss::ChristeningPlaces);
+    names.deathPlace = placeOf(person.death.place);
+    return names;
+  }
+
+  PlaceNumbers placeOf(std::string_view value) {
+    const PlaceLevels levels = splitGedcomPlace(value);
+    losses_.add(Loss::PlaceLevelsBeyondThird, levels.levelsLeftOut);
+    PlaceNumbers numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      numbers[i] = pieceNumber(levels.level[i], PieceUse::Shown);
+    }
+    return numbers;
+  }
+
+ private:
+  void setName(const GedcomPerson& person, PersonNames& names) {
+    const NameParts parts = splitGedcomName(person.name, person.surn, person.givn, person.npfx);
+    losses_.add(Loss::GivenNamesBeyondSecond, parts.givenNamesLeftOut);
+    if (parts.suffixLeftOut) losses_.add(Loss::NameSuffixes);
+    if (parts.prefixLeftOut) losses_.add(Loss::NamePrefixes);
+    std::string wanted;
+    bool respelled = false;
+    names.surname = pieceNumber(parts.surname, PieceUse::Surname, &respelled, &wanted);
+    // The charts show surnames in capitals: only a change they show counts.
+    if (respelled && chartSurname(pieceFromText(wanted)) !=
+                         chartSurname(pieceFromText(pieces_.piece(names.surname)))) {
+      losses_.add(Loss::RespelledNames);
+    }
+    names.given1 = pieceNumber(parts.given1, PieceUse::GivenName, &respelled);
+    if (respelled) losses_.add(Loss::RespelledNames);
+    names.given2 = pieceNumber(parts.given2, PieceUse::Shown);
+  }
+
+  // The piece in code page 437, cut to the bytes a names record holds; `wanted`
+  // receives that text, which an earlier spelling may have replaced.
+  int pieceNumber(std::string_view utf8, PieceUse use, bool* respelled = nullptr,
+                  std::string* wanted = nullptr) {
+    if (respelled != nullptr) *respelled = false;
+    if (utf8.empty()) return 0;
+    std::string text = toCp437(utf8, losses_);
+    if (text.size() > layout::name::kTextWidth) {
+      text.resize(layout::name::kTextWidth);
+      losses_.add(Loss::PiecesCut);
+    }
+    const std::string_view kept = trimmedBlanks(text);
+    const auto from = static_cast<std::size_t>(kept.data() - text.data());
+    text.erase(from + kept.size());
+    text.erase(0, from);
+    if (text.empty()) return 0;
+    if (pieceFromText(text).empty()) losses_.add(Loss::NumericPieces);
+    bool changed = false;
+    const int number = pieces_.numberOf(text, use, changed);
+    if (respelled != nullptr) *respelled = changed;
+    if (wanted != nullptr) *wanted = std::move(text);
+    return number;
+  }
+
+  NamePieceTable& pieces_;
+  Losses& losses_;
+};
+
+}  // namespace
+
+ResolvedNames resolveNames(const GedcomRecords& records, Losses& losses) {
+  ResolvedNames resolved;
+  NameResolver resolver(resolved.pieces, losses);
+  resolved.persons.reserve(records.persons.size());
+  for (const GedcomPerson& person : records.persons) {
+    resolved.persons.push_back(resolver.personNames(person));
+  }
+  resolved.familyPlaces.reserve(records.families.size());
+  for (const GedcomFamily& family : records.families) {
+    resolved.familyPlaces.push_back(resolver.placeOf(family.marriage.place));
+  }
+  return resolved;
+}
+
+}  // namespace kelbra::import

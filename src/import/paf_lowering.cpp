@@ -1,0 +1,62 @@
+#include "import/paf_lowering.h"
+
+#include <utility>
+
+#include "import/paf_record_writing.h"
+
+namespace kelbra::import {
+
+namespace {
+
+DateBytes dateOf(const GedcomEvent& event, Losses& losses) {
+  losses.merge(event.dateLosses);
+  return event.date;
+}
+
+IndividualRecord individualOf(const GedcomPerson& person, const PersonLinks& links,
+                              const PersonNames& names, Losses& losses) {
+  PersonFields fields;
+  fields.surname = names.surname;
+  fields.given1 = names.given1;
+  fields.given2 = names.given2;
+  fields.sex = links.sex;
+  fields.birth = dateOf(person.birth, losses);
+  fields.birthPlace = names.birthPlace;
+  fields.christening = dateOf(person.christening, losses);
+  fields.death = dateOf(person.death, losses);
+  fields.deathPlace = names.deathPlace;
+  fields.ownMarriage = links.ownMarriage;
+  fields.parentsMarriage = links.parentsMarriage;
+  return individualRecordOf(fields);
+}
+
+MarriageRecord marriageOf(const GedcomFamily& family, const CoupleLinks& couple,
+                          const PlaceNumbers& place, Losses& losses) {
+  MarriageFields fields;
+  fields.husband = couple.husband;
+  fields.wife = couple.wife;
+  fields.date = dateOf(family.marriage, losses);
+  fields.place = place;
+  return marriageRecordOf(fields);
+}
+
+}  // namespace
+
+PafDatabase lowerToPaf(const GedcomRecords& records, const RecordLinks& links, ResolvedNames names,
+                       Losses& losses) {
+  PafDatabase database;
+  database.individuals.reserve(records.persons.size());
+  for (std::size_t i = 0; i < records.persons.size(); ++i) {
+    database.individuals.push_back(
+        individualOf(records.persons[i], links.persons[i], names.persons[i], losses));
+  }
+  database.marriages.reserve(records.families.size());
+  for (std::size_t i = 0; i < records.families.size(); ++i) {
+    database.marriages.push_back(
+        marriageOf(records.families[i], links.families[i], names.familyPlaces[i], losses));
+  }
+  database.names = std::move(names.pieces);
+  return database;
+}
+
+}  // namespace kelbra::import

@@ -1,0 +1,166 @@
+#include "import/record_links.h"
+
+#include <string_view>
+#include <unordered_map>
+
+namespace kelbra::import {
+
+namespace {
+
+using Numbers = std::unordered_map<std::string_view, int>;
+
+// Record numbers by cross-reference id, from 1 in file order; a second record
+// with the same id is warned about and cannot be referred to.
+template <typename Record>
+Numbers numbersByXref(const std::vector<Record>& records, std::string_view kind,
+                      std::vector<ImportWarning>& warnings) {
+  Numbers numbers;
+  numbers.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i].xref.empty()) continue;
+    if (!numbers.emplace(records[i].xref, static_cast<int>(i) + 1).second) {
+      warnings.push_back({records[i].lineNumber, "a second " + std::string(kind) + " @" +
+                                                     std::string(records[i].xref) +
+                                                     "@; references reach the first"});
+    }
+  }
+  return numbers;
+}
+
+class Linker {
+ public:
+  Linker(const GedcomRecords& records, Losses& losses, std::vector<ImportWarning>& warnings)
+      : records_(records),
+        losses_(losses),
+        warnings_(warnings),
+        personNumbers_(numbersByXref(records.persons, "person", warnings)),
+        familyNumbers_(numbersByXref(records.families, "family", warnings)) {
+    const std::size_t persons = records.persons.size();
+    childOf_.assign(persons + 1, 0);
+    spouseIn_.assign(persons + 1, 0);
+    sexByRole_.assign(persons + 1, ' ');
+  }
+
+  RecordLinks run() {
+    RecordLinks links;
+    links.families.reserve(records_.families.size());
+    for (std::size_t i = 0; i < records_.families.size(); ++i) {
+      links.families.push_back(linkFamily(records_.families[i], static_cast<int>(i) + 1));
+    }
+    fillPartnersFromOwnFamilies(links.families);
+    links.persons.reserve(records_.persons.size());
+    for (std::size_t i = 0; i < records_.persons.size(); ++i) {
+      links.persons.push_back(linkPerson(records_.persons[i], static_cast<int>(i) + 1));
+    }
+    return links;
+  }
+
+ private:
+  void warnBroken(const Reference& reference, std::string_view tag, std::string_view kind) {
+    losses_.add(Loss::BrokenReferences);
+    warnings_.push_back({reference.lineNumber, std::string(tag) + " @" +
+                                                   std::string(reference.xref) + "@ names no " +
+                                                   std::string(kind) + "; left out"});
+  }
+
+  // The number of the record a reference names, 0 when it names none.
+  int numberOf(const Numbers& numbers, const Reference& reference, std::string_view tag,
+               std::string_view kind) {
+    if (reference.xref.empty()) return 0;
+    const auto found = numbers.find(reference.xref);
+    if (found != numbers.end()) return found->second;
+    warnBroken(reference, tag, kind);
+    return 0;
+  }
+
+  int personOf(const Reference& reference, std::string_view tag) {
+    return numberOf(personNumbers_, reference, tag, "person");
+  }
+
+  int familyOf(const Reference& reference, std::string_view tag) {
+    return numberOf(familyNumbers_, reference, tag, "family");
+  }
+
+  CoupleLinks linkFamily(const GedcomFamily& family, int mrin) {
+    CoupleLinks couple;
+    couple.husband = personOf(family.husband, "HUSB");
+    couple.wife = personOf(family.wife, "WIFE");
+    losses_.add(Loss::FurtherPartners, family.furtherPartners);
+    noteSpouse(couple.husband, mrin, 'M');
+    noteSpouse(couple.wife, mrin, 'F');
+    for (const Reference& child : family.children) {
+      const int rin = personOf(child, "CHIL");
+      if (rin != 0 && childOf_[rin] == 0) childOf_[rin] = mrin;
+    }
+    return couple;
+  }
+
+  // A family that names no husband (or no wife) takes the man (or woman) who names
+  // it in his or her FAMS, the first such one: files edited by hand or by tools that
+  // keep only one side of the link still give the charts both parents.
+  void fillPartnersFromOwnFamilies(std::vector<CoupleLinks>& families) {
+    for (std::size_t i = 0; i < records_.persons.size(); ++i) {
+      const GedcomPerson& person = records_.persons[i];
+      if (person.sex != 'M' && person.sex != 'F') continue;
+      const int rin = static_cast<int>(i) + 1;
+      for (const Reference& reference : person.ownFamilies) {
+        const auto found = familyNumbers_.find(reference.xref);
+        if (found == familyNumbers_.end()) continue;
+        CoupleLinks& couple = families[static_cast<std::size_t>(found->second) - 1];
+        int& partner = person.sex == 'M' ? couple.husband : couple.wife;
+        if (partner != 0 || couple.husband == rin || couple.wife == rin) continue;
+        partner = rin;
+        noteSpouse(rin, found->second, person.sex);
+      }
+    }
+  }
+
+  void noteSpouse(int rin, int mrin, char sex) {
+    if (rin == 0) return;
+    if (spouseIn_[rin] == 0) spouseIn_[rin] = mrin;
+    if (sexByRole_[rin] == ' ') sexByRole_[rin] = sex;
+  }
+
+  // The first reference that names an existing family; the others that do are
+  // counted as further families the database cannot link.
+  int firstFamily(const std::vector<Reference>& references, std::string_view tag, Loss further) {
+    int first = 0;
+    for (const Reference& reference : references) {
+      const int mrin = familyOf(reference, tag);
+      if (mrin == 0) continue;
+      if (first == 0) {
+        first = mrin;
+      } else if (mrin != first) {
+        losses_.add(further);
+      }
+    }
+    return first;
+  }
+
+  PersonLinks linkPerson(const GedcomPerson& person, int rin) {
+    PersonLinks links;
+    links.sex = person.sex != ' ' ? person.sex : sexByRole_[rin];
+    links.ownMarriage = firstFamily(person.ownFamilies, "FAMS", Loss::FurtherMarriages);
+    if (links.ownMarriage == 0) links.ownMarriage = spouseIn_[rin];
+    links.parentsMarriage = firstFamily(person.parentFamilies, "FAMC", Loss::FurtherParents);
+    if (links.parentsMarriage == 0) links.parentsMarriage = childOf_[rin];
+    return links;
+  }
+
+  const GedcomRecords& records_;
+  Losses& losses_;
+  std::vector<ImportWarning>& warnings_;
+  Numbers personNumbers_, familyNumbers_;
+  std::vector<int> childOf_;     // by RIN: the first family that lists the person as a child
+  std::vector<int> spouseIn_;    // by RIN: the first family with the person as husband or wife
+  std::vector<char> sexByRole_;  // by RIN: M as a husband, F as a wife
+};
+
+}  // namespace
+
+RecordLinks linkRecords(const GedcomRecords& records, Losses& losses,
+                        std::vector<ImportWarning>& warnings) {
+  return Linker(records, losses, warnings).run();
+}
+
+}  // namespace kelbra::import

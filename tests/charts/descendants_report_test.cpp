@@ -1,0 +1,136 @@
+#include "charts/descendants_report.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "charts/ahnentafel_fixture.h"
+#include "support/golden.h"
+#include "support/scenario.h"
+
+namespace kelbra {
+namespace {
+
+using testing::packDate;
+using testing::personOf;
+using testing::Scenario;
+
+// Adam [1] married three times, in the marriages file in this order: Greta [4]
+// (undated), Frieda [3] (1840), Eva [2] (1825). With Eva: Carl [5] 1830, Berta [6]
+// 1827, Dora [7] and Anton [8] undated. With Frieda ten children [12]-[21], born
+// 1841-1850. Carl's son Karl [9] married Berta's daughter Lina [10]: their son
+// Max [11] is reached twice.
+void addFamily(testing::PafBuilder& paf) {
+  const auto born = [&](const char* surname, const char* given, char sex, int year) {
+    testing::Person person = personOf(surname, given, "", sex);
+    if (year != 0) person.birth = packDate(year, 3, 1);
+    person.birthPlace = testing::placeOf("Kelbra");
+    return paf.person(person);
+  };
+  born("Stolberg", "Adam", 'M', 1800);
+  born("Alt", "Eva", 'F', 1805);
+  born("Berg", "Frieda", 'F', 1815);
+  born("Cranz", "Greta", 'F', 1820);
+  born("Stolberg", "Carl", 'M', 1830);
+  born("Stolberg", "Berta", 'F', 1827);
+  born("Stolberg", "Dora", 'F', 0);
+  born("Stolberg", "Anton", 'M', 0);
+  born("Stolberg", "Karl", 'M', 1855);
+  born("Weber", "Lina", 'F', 1857);
+  born("Stolberg", "Max", 'M', 1880);
+  for (int k = 1; k <= 10; ++k)
+    born("Stolberg", ("Child" + std::to_string(k)).c_str(), 'M', 1840 + k);
+  paf.marriage(1, 4);
+  const int withFrieda = paf.marriage(1, 3, packDate(1840), testing::placeOf("Halle"));
+  const int withEva = paf.marriage(1, 2, packDate(1825, 6, 1), testing::placeOf("Kelbra"));
+  for (int rin : {5, 6, 7, 8}) paf.parents(rin, withEva);
+  for (int rin = 12; rin <= 21; ++rin) paf.parents(rin, withFrieda);
+  paf.parents(9, paf.marriage(5, 0));
+  paf.parents(10, paf.marriage(0, 6));
+  paf.parents(11, paf.marriage(9, 10, packDate(1878)));
+}
+
+std::string report(Scenario& scenario, std::string_view generations, std::string_view output) {
+  addFamily(scenario.paf);
+  scenario.answersForNewIndex("", "2");
+  scenario.console.keys("F").line("1").keys("Y").line(generations).keys(output).keys("QK");
+  EXPECT_EQ(scenario.run(), 0);
+  return testing::ahnentafel::textOf(scenario.fileBytes("DESCENDS.TXT"));
+}
+
+// The d'Aboville numbers and RINs of the entries, in the order printed.
+std::vector<std::pair<std::string, int>> entriesOf(const std::string& text) {
+  std::vector<std::pair<std::string, int>> entries;
+  const std::regex entry(R"((?:^|\n) *([0-9.]+)  [^\n]*?\((\d+)\))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+       it != std::sregex_iterator(); ++it) {
+    entries.emplace_back((*it)[1], std::stoi((*it)[2]));
+  }
+  return entries;
+}
+
+TEST(DescendantsReport, PrintsEveryMarriageAndChildInTheirOrderWithTheirNumbers) {
+  Scenario scenario;
+  const std::string disk = report(scenario, "", "B");
+  testing::expectGolden("descendants/three_marriages.DESCENDS.TXT", disk);
+  testing::expectGolden("descendants/three_marriages.printer",
+                        testing::spellOutPrinterBytes(scenario.printer.bytes()));
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"1", 1},     {"1.1", 6},      {"1.1.1", 10}, {"1.1.1.1", 11}, {"1.2", 5},
+      {"1.2.1", 9}, {"1.2.1.1", 11}, {"1.3", 7},    {"1.4", 8},      {"1.5", 12},
+      {"1.6", 13},  {"1.7", 14},     {"1.8", 15},   {"1.9", 16},     {"1.10", 17},
+      {"1.11", 18}, {"1.12", 19},    {"1.13", 20},  {"1.14", 21},
+  };
+  EXPECT_EQ(entriesOf(disk), expected) << disk;
+  // Max, the son of two descendants, is printed once and referred to the second time.
+  EXPECT_NE(disk.find("      1.2.1.1  STOLBERG, Max (11) see 1.1.1.1\r\n"), std::string::npos);
+  // The marriages in the order of their dates, the undated last.
+  const std::size_t eva = disk.find("m. 1 Jun 1825 Kelbra, ALT, Eva (2)");
+  const std::size_t frieda = disk.find("m. 1840 Halle, BERG, Frieda (3)");
+  const std::size_t greta = disk.find("m., CRANZ, Greta (4)");
+  EXPECT_LT(eva, frieda);
+  EXPECT_LT(frieda, greta);
+  EXPECT_NE(greta, std::string::npos);
+  EXPECT_NE(disk.find("    generation 4:   1\r\n    in all:         17\r\n"), std::string::npos);
+}
+
+TEST(DescendantsReport, StopsAtTheGenerationsAsked) {
+  const struct {
+    const char* generations;
+    std::size_t entries;
+  } cases[] = {{"1", 1}, {"2", 15}, {"3", 17}, {"4", 19}, {"60", 19}, {"0", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.generations);
+    Scenario scenario;
+    EXPECT_EQ(entriesOf(report(scenario, c.generations, "D")).size(), c.entries);
+  }
+}
+
+TEST(DescendantsReport, ReadsAndWritesNoIndex) {
+  Scenario scenario;
+  addFamily(scenario.paf);
+  scenario.writePaf();
+  const std::vector<IndexEntry> index = {{1, 5}, {2, 1}, {3, 2}};
+  scenario.writeIndex(index);
+  scenario.console.line(scenario.dataPath()).keys("E").keys("F").line("1").keys("Y").line("");
+  scenario.console.keys("D").keys("QK");
+  ASSERT_EQ(scenario.run(), 0);
+  EXPECT_EQ(scenario.indexEntries(), index);
+  EXPECT_TRUE(scenario.hasFile("DESCENDS.TXT"));
+}
+
+TEST(DescendantsReport, ChildNumbersAddTheChildsPlaceToTheParents) {
+  const struct {
+    const char* parent;
+    int k;
+    const char* number;
+  } cases[] = {
+      {"1", 1, "1.1"}, {"1", 10, "1.10"}, {"1.2", 3, "1.2.3"}, {"1.10.2", 11, "1.10.2.11"}};
+  for (const auto& c : cases) EXPECT_EQ(childNumber(c.parent, c.k), c.number);
+}
+
+}  // namespace
+}  // namespace kelbra
