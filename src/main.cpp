@@ -51,9 +51,11 @@ is reused while the file is unchanged. The GEDCOM file is only read.
 
 Needs a terminal of 80x25 or 80x24. Menus take one key, without Enter; typed
 answers end with Enter (Backspace erases a character, Escape the whole answer);
-Ctrl-L repaints. A RIN is the number PAF gives each person; 4 to 10 generations
-make a sensible index. The index kelbra.idx and the chart files AHNENTAF.TXT and
-DESCDAT.TXT go into the data folder, in code page 437 with CR LF; to read one:
+Ctrl-L repaints. A RIN is the number PAF gives each person; a name (Surname or
+Surname, First name) can be typed instead. 4 to 10 generations make a sensible
+index; Enter takes all 53. The index kelbra.idx and the chart files AHNENTAF.TXT
+and DESCDAT.TXT go into the data folder, in code page 437 with CR LF; to read
+one:
   iconv -f CP437 -t UTF-8 AHNENTAF.TXT | tr -d '\r'
 When standard input is not a terminal, keys and lines are read from it and the
 screen is written to standard output as plain text.

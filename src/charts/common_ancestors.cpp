@@ -67,18 +67,38 @@ struct Way {
   }
 };
 
+// A person with more children in both ancestries than a real family has (only a
+// made-up database has them) is paired through the nearest of them alone, so
+// that the pairs stay few.
+constexpr std::size_t kMostPairs = 1 << 20;
+constexpr std::size_t kNearestChildren = 1 << 10;
+
+std::vector<int> nearestChildren(const Ancestry& side, Children::const_iterator from,
+                                 Children::const_iterator to, std::size_t most) {
+  std::vector<int> children;
+  for (auto at = from; at != to; ++at) children.push_back(at->second);
+  if (children.size() <= most) return children;
+  std::sort(children.begin(), children.end(), [&](int a, int b) {
+    return std::pair(upThrough(side, a), a) < std::pair(upThrough(side, b), b);
+  });
+  children.resize(most);
+  return children;
+}
+
 // Two children through whom the lines come down to the persons from one common
 // ancestor, the shortest way; none when every pair runs through one child or
 // through two common ancestors below.
 std::optional<Way> bestWay(const Ancestry& first, const Ancestry& second, const Children& below1,
                            const Children& below2, int ancestor) {
-  std::optional<Way> best;
   const auto [from1, to1] = childrenOf(below1, ancestor);
   const auto [from2, to2] = childrenOf(below2, ancestor);
-  for (auto a = from1; a != to1; ++a) {
-    for (auto b = from2; b != to2; ++b) {
-      const int child1 = a->second;
-      const int child2 = b->second;
+  const auto pairs = static_cast<std::size_t>(to1 - from1) * static_cast<std::size_t>(to2 - from2);
+  const std::size_t most = pairs > kMostPairs ? kNearestChildren : pairs + 1;
+  const std::vector<int> children1 = nearestChildren(first, from1, to1, most);
+  const std::vector<int> children2 = nearestChildren(second, from2, to2, most);
+  std::optional<Way> best;
+  for (const int child1 : children1) {
+    for (const int child2 : children2) {
       if (child1 == child2) continue;
       if (isCommon(first, second, child1) && isCommon(first, second, child2)) continue;
       Way way{child1, child2, upThrough(first, child1), upThrough(second, child2), false};

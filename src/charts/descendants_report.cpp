@@ -151,7 +151,7 @@ void printDescendant(Report& report, int rin, const std::string& number, int gen
   } else {
     report.first[rin] = {true, parent, place};
     ++report.counts[generation];
-    text += " b:" + person.birthDate + " " + person.birthPlace;
+    text += (person.christened ? " c:" : " b:") + person.birthDate + " " + person.birthPlace;
     if (!person.deathDate.empty() || !person.deathPlace.empty()) {
       text += " d:" + person.deathDate + " " + person.deathPlace;
     }

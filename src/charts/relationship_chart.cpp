@@ -1,5 +1,7 @@
 #include "charts/relationship_chart.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,7 @@ constexpr std::string_view kDiskFileName = "RELATION.TXT";
 constexpr std::string_view kTitleLine = "                               RELATIONSHIP CHART";
 constexpr std::string_view kNoCommonAncestor = "No common ancestor within 53 generations";
 constexpr int kFullPage = 56;
+constexpr int kHighestHeldRin = std::numeric_limits<int>::max();
 constexpr int kSentenceIndent = 3;
 constexpr int kLineIndent = 5;
 
@@ -357,7 +360,9 @@ bool pickPerson(Session& session, Database& database, std::string_view title, in
   session.screen().clear();
   const SelectionResult picked = selectIndividual(session, database, title);
   if (picked.outcome == Selection::Quit) return false;
-  rin = static_cast<int>(picked.rin);
+  // A header may claim RINs far beyond any record; those read as no one, and
+  // one beyond the largest int is held as that.
+  rin = static_cast<int>(std::min(picked.rin, static_cast<double>(kHighestHeldRin)));
   return true;
 }
 

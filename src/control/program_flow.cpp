@@ -1,6 +1,7 @@
 #include "control/program_flow.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "charts/descendants_report.h"
 #include "charts/line_ends_chart.h"
 #include "charts/relationship_chart.h"
+#include "control/build_questions.h"
 #include "control/data_path.h"
 #include "control/failure_handler.h"
 #include "control/gedcom_cache.h"
@@ -183,15 +185,16 @@ Step askAboutIndex(Session& session, Database& database) {
   showIndexQuestion(session.screen(), database);
   session.at(280);
   if (waitForLetter(session.console, "EC") == 'E') return Step::MainMenu;
-  session.at(340);
-  deleteFile(database.indexName());
+  // The index stays until the new one is whole: the build writes beside it.
   return Step::IndexBuild;
 }
 
 Step buildIndex(Session& session, Database& database) {
   session.at(400);
   openBuildFiles(database);
-  buildDescentIndex(session, database);
+  const std::optional<BuildRequest> request = askForBuildRequest(session, database);
+  if (!request) return Step::ProgramEnd;
+  buildDescentIndex(session, database, *request);
   return Step::MainMenu;
 }
 

@@ -1,6 +1,7 @@
 #include "import/gedcom_import.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "import/gedcom_charset.h"
@@ -86,16 +87,41 @@ std::vector<std::uint8_t> PafDatabase::marriagesFile() const {
   return fileOf(marriagesHeader(static_cast<int>(marriages.size())), marriages);
 }
 
-ImportResult importGedcom(std::string_view bytes) {
+namespace {
+
+DecodedText decodedText(std::string_view bytes, const ImportOptions& options) {
+  if (options.charset.empty()) return decodeGedcom(bytes);
+  std::optional<DecodedText> text = decodeGedcomAs(bytes, options.charset);
+  if (!text) throw ImportError("the character set " + options.charset + " is not known");
+  return std::move(*text);
+}
+
+// The cross-references of the persons and families, for the report.
+void keepXrefs(const GedcomRecords& records, ImportResult& result) {
+  for (const GedcomPerson& person : records.persons) result.personXrefs.push_back(person.xref);
+  for (const GedcomFamily& family : records.families) result.familyXrefs.push_back(family.xref);
+}
+
+}  // namespace
+
+ImportResult importGedcom(std::string_view bytes, const ImportOptions& options) {
   ImportResult result;
-  const DecodedText text = decodeGedcom(bytes);
+  if (options.listLosses) result.losses.listEntries();
+  DecodedText text = decodedText(bytes, options);
   result.charset = text.charset;
   result.losses.add(Loss::InvalidBytes, text.invalidBytes);
-  const GedcomLines lines = readGedcomLines(text.utf8);
+  // The report names each person by the file's cross-reference, a view into it.
+  if (options.listLosses) {
+    result.text = std::move(text.utf8);
+    // On the heap, however short: a move of the result then keeps the views valid.
+    result.text.reserve(std::max<std::size_t>(result.text.size(), 64));
+  }
+  const GedcomLines lines = readGedcomLines(options.listLosses ? result.text : text.utf8);
   checkIsGedcom(lines);
   noteMalformedLines(lines, result);
   const GedcomRecords records = readGedcomRecords(lines.lines, result.losses);
   checkLimits(records);
+  if (options.listLosses) keepXrefs(records, result);
   const RecordLinks links = linkRecords(records, result.losses, result.warnings);
   ResolvedNames names = resolveNames(records, result.losses);
   checkNameLimit(names.pieces);

@@ -149,9 +149,9 @@ std::string joinedValue(const std::vector<GedcomLine>& lines, std::size_t at) {
   std::string value;
   appendWithoutDoubledAt(value, lines[at].value);
   forEachChild(lines, at, [&](std::size_t child) {
-    if (lines[child].tag == "CONC") {
+    if (isTag(lines[child].tag, "CONC")) {
       appendWithoutDoubledAt(value, lines[child].value);
-    } else if (lines[child].tag == "CONT") {
+    } else if (isTag(lines[child].tag, "CONT")) {
       value += ' ';
       appendWithoutDoubledAt(value, lines[child].value);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ struct GedcomLines {
 // may begin with blanks, and may be of any length and level; empty lines are
 // passed over, lines that are not GEDCOM lines are listed in `malformed`.
 GedcomLines readGedcomLines(std::string_view text);
+
+// Whether a tag is the one named: its size, then its few bytes, compared inline
+// (every line of a file is asked several times).
+template <std::size_t N>
+[[gnu::always_inline]] inline bool isTag(std::string_view tag, const char (&name)[N]) {
+  return tag.size() == N - 1 && std::memcmp(tag.data(), name, N - 1) == 0;
+}
 
 // The index of each direct substructure of lines[parent], in order.
 template <typename Visit>

@@ -29,7 +29,8 @@ struct GedcomPerson {
   std::size_t lineNumber = 0;
   std::string name, surn, givn, npfx;  // the first NAME and its SURN, GIVN and NPFX
   char sex = ' ';                      // 'M', 'F', or ' ' for neither
-  GedcomEvent birth, christening, death;
+  GedcomEvent birth, death;
+  GedcomEvent christening;                // the first CHR; where there is none, the first BAPM
   std::vector<Reference> parentFamilies;  // FAMC
   std::vector<Reference> ownFamilies;     // FAMS
 };
@@ -52,7 +53,8 @@ struct GedcomRecords {
 
 // Reads the INDI and FAM records from the lines. Records of other kinds, and
 // substructures that the database has no place for (custom _TAG ones among them),
-// are passed over whole.
+// are passed over whole; those of persons and families are counted, each as the
+// loss of its person or family.
 GedcomRecords readGedcomRecords(const std::vector<GedcomLine>& lines, Losses& losses);
 
 }  // namespace kelbra::import

@@ -11,6 +11,9 @@ namespace kelbra::import {
 
 namespace {
 
+// The most generations an index of kelbra's holds.
+constexpr int kChartedGenerations = 53;
+
 std::string counted(long number, std::string_view one, std::string_view many) {
   return withThousands(number) + " " + std::string(number == 1 ? one : many);
 }
@@ -51,6 +54,10 @@ void printSummary(std::ostream& out, const ImportResult& result, const std::stri
     out << "Deepest ancestry: RIN " << deepest.rin << ", "
         << (name.empty() ? "without a name" : name) << ", "
         << counted(deepest.generations, "generation", "generations") << " with the person.\n";
+    if (deepest.generations > kChartedGenerations) {
+      out << "kelbra's charts print at most " << kChartedGenerations
+          << " generations: the ancestors beyond them are in the database, not in a chart.\n";
+    }
   }
   if (!result.losses.any()) {
     out << "Nothing was lost.\n";

@@ -45,12 +45,16 @@ class Linker {
     RecordLinks links;
     links.families.reserve(records_.families.size());
     for (std::size_t i = 0; i < records_.families.size(); ++i) {
-      links.families.push_back(linkFamily(records_.families[i], static_cast<int>(i) + 1));
+      const int mrin = static_cast<int>(i) + 1;
+      const LossesOf of(losses_, LossSubject::family(mrin));
+      links.families.push_back(linkFamily(records_.families[i], mrin));
     }
     fillPartnersFromOwnFamilies(links.families);
     links.persons.reserve(records_.persons.size());
     for (std::size_t i = 0; i < records_.persons.size(); ++i) {
-      links.persons.push_back(linkPerson(records_.persons[i], static_cast<int>(i) + 1));
+      const int rin = static_cast<int>(i) + 1;
+      const LossesOf of(losses_, LossSubject::person(rin));
+      links.persons.push_back(linkPerson(records_.persons[i], rin));
     }
     return links;
   }

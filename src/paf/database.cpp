@@ -41,6 +41,33 @@ void Database::openIndex() {
   index_.emplace(indexName_, IndexFile::Access::Build, pafIdentities());
 }
 
+void Database::openIndexBeside() {
+  closeIndex();
+  const std::string destination = hostPath(indexName_).string();
+  try {
+    indexBeside_ = std::make_unique<ReplacementFile>(destination);
+  } catch (const Failure&) {
+    // The folder takes no new file: a disk fault, not the printer's.
+    throw Failure(kPathAccessError);
+  }
+  index_.emplace(indexBeside_->name(), IndexFile::Access::Build, pafIdentities());
+}
+
+void Database::finishIndexBuild() {
+  if (!indexBeside_) {
+    closeIndex();
+    return;
+  }
+  if (index_) {
+    IndexFile file = std::move(*index_);
+    index_.reset();
+    file.close();
+  }
+  if (!indexBeside_->finishWriting()) throw Failure(kDeviceIoError);
+  if (!indexBeside_->renameTo(hostPath(indexName_).string())) throw Failure(kPermissionDenied);
+  indexBeside_.reset();
+}
+
 void Database::openIndexForReading() {
   closeIndex();
   index_.emplace(indexName_, IndexFile::Access::Read);
@@ -80,6 +107,11 @@ bool Database::isOpen(DataFile file) const {
 }
 
 void Database::closeIndex() {
+  if (indexBeside_) {
+    index_.reset();
+    indexBeside_.reset();  // removes the unfinished index
+    return;
+  }
   if (!index_) return;
   IndexFile file = std::move(*index_);
   index_.reset();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
 
 namespace kelbra {
 
@@ -47,6 +49,13 @@ class Database {
   // Opens the index in use for the build: read and written, created when it is
   // missing, and never one of the PAF files.
   void openIndex();
+  // Opens a new, empty index for the build beside the index in use, which stays as
+  // it is until finishIndexBuild() puts the new one in its place. Closed any other
+  // way, or left by a signal, the new one is removed.
+  void openIndexBeside();
+  // The build is whole: the index reaches the disk and, built beside, replaces the
+  // one in use.
+  void finishIndexBuild();
   // Opens the index in use for a chart, which only reads it, so that an index on
   // read-only media serves.
   void openIndexForReading();
@@ -62,6 +71,7 @@ class Database {
 
   void closeIndividuals() { individuals_.reset(); }
   // What the index file holds reaches the disk; a disk that refuses it fails here.
+  // An index built beside that was not finished is removed instead.
   void closeIndex();
   // Closes the PAF files and the index.
   void closeAll();
@@ -78,6 +88,7 @@ class Database {
   std::optional<PafFile> marriages_;
   std::optional<PafFile> namesFile_;
   std::optional<IndexFile> index_;
+  std::unique_ptr<ReplacementFile> indexBeside_;  // while a build writes beside
 };
 
 }  // namespace kelbra

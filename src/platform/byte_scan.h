@@ -81,6 +81,18 @@ inline void fillWords(void* out, std::size_t count, std::uint32_t word) {
   for (std::size_t i = 0; i < count; ++i) std::memcpy(words + i * sizeof word, &word, sizeof word);
 }
 
+// How many of the count 32-bit words at in are left when the run of copies of
+// word at their end is taken off.
+inline std::size_t lengthBeforeTrailing(const void* in, std::size_t count, std::uint32_t word) {
+  const auto* words = static_cast<const unsigned char*>(in);
+  for (; count > 0; --count) {
+    std::uint32_t last;
+    std::memcpy(&last, words + (count - 1) * sizeof last, sizeof last);
+    if (last != word) break;
+  }
+  return count;
+}
+
 // The low bytes of the first count 32-bit words at in, as far as they are
 // printable ASCII, written at out; tells how many. The bytes at out beyond them,
 // up to count, may be written too.
@@ -124,7 +136,8 @@ struct Sixteen {
 }  // namespace detail
 
 // A few dozen bytes (a chart line's pieces) in two overlapping pieces of a fixed
-// size, without a call for each: a long chart copies millions.
+// size, without a call for each: a long chart copies millions
+// (bench/ahnentafel_chart_bench, bench/index_build_bench).
 [[gnu::always_inline]] inline void copyShort(void* to, const void* from, std::size_t size) {
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);
@@ -164,6 +177,22 @@ inline bool hasControlByte(std::string_view text) {
     if (hasByteBelow(word, 32) || hasByteBelow(word ^ (kOnes * 127), 1)) return true;
   }
   return plain::hasControlByte(text.substr(i));
+}
+
+// Eight words at a time, four 64-bit words compared at once: most of a chart
+// row is the blank cells of a fresh row.
+inline std::size_t lengthBeforeTrailing(const void* in, std::size_t count, std::uint32_t word) {
+  const auto* words = static_cast<const unsigned char*>(in);
+  const std::uint64_t pair = std::uint64_t{word} << 32 | word;
+  while (count >= 8) {
+    std::uint64_t eight[4];
+    std::memcpy(eight, words + (count - 8) * 4, sizeof eight);
+    if (((eight[0] ^ pair) | (eight[1] ^ pair) | (eight[2] ^ pair) | (eight[3] ^ pair)) != 0) {
+      break;
+    }
+    count -= 8;
+  }
+  return plain::lengthBeforeTrailing(in, count, word);
 }
 
 #if defined(KELBRA_BYTE_SCAN_VECTOR)
@@ -331,6 +360,10 @@ namespace chosen = plain;
 }
 [[gnu::always_inline]] inline void fillWords(void* out, std::size_t count, std::uint32_t word) {
   chosen::fillWords(out, count, word);
+}
+[[gnu::always_inline]] inline std::size_t lengthBeforeTrailing(const void* in, std::size_t count,
+                                                               std::uint32_t word) {
+  return chosen::lengthBeforeTrailing(in, count, word);
 }
 [[gnu::always_inline]] inline std::size_t narrowPrintableAscii(char* out, const void* in,
                                                                std::size_t count) {

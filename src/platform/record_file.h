@@ -100,8 +100,8 @@ class IndexFile {
   std::uint64_t length() const;
   // The free space of the file system the index lies on.
   std::uint64_t freeSpace() const { return file_.freeSpace(); }
-  // A chart reads millions of records: one that lies in the block read last,
-  // with nothing written pending, is copied out here.
+  // A chart reads millions of records (bench/ahnentafel_chart_bench): one that
+  // lies in the block read last, with nothing written pending, is copied out here.
   Record read(double recordNumber) {
     const std::uint64_t position = wholeRecordPosition(recordNumber);
     if (position == 0 || !inCache(position) || inPending(position)) {
@@ -121,8 +121,9 @@ class IndexFile {
     std::span<const std::uint8_t> bytes;
   };
   Block blockHolding(std::uint64_t position);
-  // The build writes millions of records one after another: one that follows
-  // the records pending, with room after it, is appended here.
+  // The build writes millions of records one after another
+  // (bench/index_build_bench): one that follows the records pending, with room
+  // after it, is appended here.
   void write(double recordNumber, const Record& record) {
     const std::uint64_t position = wholeRecordPosition(recordNumber);
     const bool follows = position != 0 && !pending_->empty() &&

@@ -23,37 +23,14 @@ bool isBlank(std::uint8_t ch) {
   return ch == ' ' || ch == 0;
 }
 
-// Eight cells as a blank row holds them, as words.
-struct BlankCells {
-  static constexpr std::size_t kCells = 8;
-  static constexpr std::size_t kWords = sizeof(Cell) * kCells / 8;
-  std::uint64_t words[kWords];
-};
-static_assert(sizeof(Cell) * BlankCells::kCells == sizeof(BlankCells::words));
-
-BlankCells blankCells() {
-  const std::array<Cell, BlankCells::kCells> cells{};
-  BlankCells blank{};
-  std::memcpy(blank.words, cells.data(), sizeof blank.words);
-  return blank;
-}
-
-bool areBlankCells(const Cell* cells, const BlankCells& blank) {
-  std::uint64_t words[BlankCells::kWords];
-  std::memcpy(words, cells, sizeof words);
-  std::uint64_t differ = 0;
-  for (std::size_t i = 0; i < BlankCells::kWords; ++i) differ |= words[i] ^ blank.words[i];
-  return differ == 0;
-}
-
 // Where the row's text ends: most of a chart row is the blank cells of a fresh
-// row, passed over eight at a time.
+// row, passed over many at a time.
 std::size_t textEnd(const Screen::Row& row, std::size_t width) {
-  static const BlankCells blank = blankCells();
-  std::size_t end = width;
-  while (end >= BlankCells::kCells && areBlankCells(&row[end - BlankCells::kCells], blank)) {
-    end -= BlankCells::kCells;
-  }
+  static_assert(sizeof(Cell) == 4);
+  std::uint32_t blank = 0;
+  const Cell blankCell{};
+  std::memcpy(&blank, &blankCell, sizeof blank);
+  std::size_t end = byte_scan::lengthBeforeTrailing(row.data(), width, blank);
   while (end > 0 && isBlank(row[end - 1].ch)) --end;
   return end;
 }
@@ -185,7 +162,8 @@ void StreamConsole::Transcript::leave(WriteText writeText) {
     return;
   }
   if (broken_) return;
-  // Straight into the buffer: a row that leaves is its chart line, millions of them.
+  // Straight into the buffer: a row that leaves is its chart line, millions of them
+  // (bench/ahnentafel_terminal.sh, scripted).
   static_assert(kRoomBeyond >= kRowTextBytes + 1);
   length_ += writeText(buffer_.get() + length_);
   buffer_[length_++] = '\n';

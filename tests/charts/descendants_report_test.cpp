@@ -97,6 +97,20 @@ TEST(DescendantsReport, PrintsEveryMarriageAndChildInTheirOrderWithTheirNumbers)
   EXPECT_NE(disk.find("    generation 4:   1\r\n    in all:         17\r\n"), std::string::npos);
 }
 
+// Dora has no birth date but a christening: it is shown, as "c:".
+TEST(DescendantsReport, AChristeningStandsInForAMissingBirthDateAsC) {
+  Scenario scenario;
+  addFamily(scenario.paf);
+  const testing::DateBytes christened = packDate(1829, 2, 2);
+  std::copy(christened.begin(), christened.end(), scenario.paf.individual(7).begin() + 23);
+  scenario.answersForNewIndex("", "2");
+  scenario.console.keys("F").line("1").keys("Y").line("").keys("D").keys("QK");
+  ASSERT_EQ(scenario.run(), 0);
+  const std::string disk = testing::ahnentafel::textOf(scenario.fileBytes("DESCENDS.TXT"));
+  EXPECT_NE(disk.find("STOLBERG, Dora (7) c: 2 Feb 1829 Kelbra"), std::string::npos) << disk;
+  EXPECT_NE(disk.find("STOLBERG, Anton (8) b: Kelbra"), std::string::npos) << disk;
+}
+
 TEST(DescendantsReport, StopsAtTheGenerationsAsked) {
   const struct {
     const char* generations;

@@ -318,6 +318,25 @@ TEST(RelationshipChart, PathWordsNameEachAncestorBySexWhateverThePlace) {
       << chart;
 }
 
+// A header that claims more persons than the file holds: one beyond its end is
+// no one, without names, dates or parents; the surname is missing, as the
+// other charts show it.
+TEST(RelationshipChart, APersonBeyondTheFileIsNoOneAndRelatedToNoOne) {
+  Scenario s;
+  testing::addLineOfFathers(s.paf, 2);
+  s.paf.setHighestRinText("9999999999");
+  s.answersForNewIndex("", "1");
+  scriptChart(s, 70000, 1, "D");
+  s.console.keys("Q").keys("K");
+  EXPECT_EQ(s.run(), 0);
+  const std::string chart = flattened(textOf(s.fileBytes("RELATION.TXT")));
+  EXPECT_NE(
+      chart.find("First person: ________ (RIN 70000) Second person: LINE (RIN 1) No common "
+                 "ancestor within 53 generations ________ (RIN 70000) and LINE (RIN 1) are not"),
+      std::string::npos)
+      << chart;
+}
+
 TEST(RelationshipChart, TheMainMenuOffersItOnItsSecondRow) {
   Scenario s;
   testing::addLineOfFathers(s.paf, 2);

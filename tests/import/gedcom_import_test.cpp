@@ -160,10 +160,10 @@ TEST(GedcomImport, TheFirstEventWithADateOrPlaceCounts) {
   const IndividualRecord first = db.person(1);
   EXPECT_EQ(db.piece(first.deathPlace(1)) + "|" + db.piece(first.deathPlace(2)) + "|" +
                 db.piece(first.deathPlace(3)),
-            "York|Yorkshire|England");
-  EXPECT_EQ(db.birthPlace(2), "||England");
+            "York|England|UK");
+  EXPECT_EQ(db.birthPlace(2), "England||");
   EXPECT_EQ(formatPafDate(db.person(2).secondDate(), kelbra::testing::kTestYear), " 5 Mar 1820");
-  EXPECT_EQ(db.losses().count(Loss::PlaceLevelsBeyondThird), 1);
+  EXPECT_EQ(db.losses().count(Loss::PlacesShortened), 1);
   EXPECT_EQ(db.losses().count(Loss::ChristeningPlaces), 1);
 }
 

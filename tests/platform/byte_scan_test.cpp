@@ -115,6 +115,20 @@ const KernelCase kKernels[] = {
        }
        return out;
      }},
+    {"lengthBeforeTrailing",
+     [](Form form, const Sample& s) {
+       // Cells of a row, its last third blank cells, and the byte under test
+       // standing for a cell of its own.
+       std::vector<std::uint32_t> words(s.bytes.size(), 0x0720);
+       for (std::size_t i = 0; i < words.size() * 2 / 3; ++i) {
+         words[i] = 0x0700 | static_cast<unsigned char>(s.bytes[i]);
+       }
+       if (s.at < words.size()) words[s.at] = s.value * 0x01010101u;
+       const std::uint32_t blank = s.value % 2 ? 0x0720u : s.value * 0x01010101u;
+       return std::to_string(form == Form::Plain
+                                 ? plain::lengthBeforeTrailing(words.data(), words.size(), blank)
+                                 : vector::lengthBeforeTrailing(words.data(), words.size(), blank));
+     }},
     {"narrowPrintableAscii",
      [](Form form, const Sample& s) {
        const std::vector<std::uint32_t> words = wordsOf(s);
@@ -220,6 +234,11 @@ TEST(ByteScan, PlainTwinsMoveCellsAndCount) {
 
   plain::fillWords(words.data(), 2, 0x0720);
   EXPECT_EQ(words, (std::array<std::uint32_t, 3>{0x0720, 0x0720, 0}));
+
+  const std::array<std::uint32_t, 5> row{0x0741, 0x0720, 0x0F20, 0x0720, 0x0720};
+  EXPECT_EQ(plain::lengthBeforeTrailing(row.data(), row.size(), 0x0720), 3u);
+  EXPECT_EQ(plain::lengthBeforeTrailing(row.data(), 2, 0x0720), 1u);
+  EXPECT_EQ(plain::lengthBeforeTrailing(row.data(), 0, 0x0720), 0u);
 
   const std::array<std::uint32_t, 4> cells{0x0741, 0xFF42, 0x07B3, 0x0743};
   char out[4] = {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,7 @@ TEST(Screen, TextEndingInColumn80LeavesNoEmptyRowAtTheEndOfLine) {
 TEST(Screen, WritingBelowRow25ScrollsAndReportsTheRowThatLeaves) {
   Screen screen;
   std::string left;
+  screen.setLineMode(ScreenRows::Mode::LaidOut);
   screen.onScrollOff([&](const Screen::Row& row, int) { left += static_cast<char>(row[0].ch); });
   for (char c = 'A'; c < 'A' + 27; ++c) {
     screen.write(std::string(1, c));
@@ -166,7 +168,8 @@ TEST(Screen, ChartLinesHeldUntilReadLeaveTheScreenAsLaidOutAtOnce) {
     Screen handedOn;
     std::vector<std::string> leftDirect;
     std::vector<std::string> leftHandedOn;
-    // A listener for rows alone: every row laid out.
+    // Every row laid out, and a listener for rows alone.
+    direct.setLineMode(ScreenRows::Mode::LaidOut);
     direct.onScrollOff(
         [&](const Screen::Row& row, int width) { leftDirect.push_back(leftText(row, width)); });
     handedOn.onScrollOff(
@@ -214,6 +217,34 @@ TEST(Screen, ChartLinesHeldUntilReadLeaveTheScreenAsLaidOutAtOnce) {
     });
     expectAllSame(std::to_string(lines) + " lines, then the question");
   }
+}
+
+// The mode is the screen's own, not read from its listeners: held lines can only
+// leave as text, and laid-out rows leave as cells even to a listener for texts.
+TEST(Screen, TheLineModeSaysWhetherChartLinesLeaveAsTextOrAsCells) {
+  for (const auto mode : {ScreenRows::Mode::Held, ScreenRows::Mode::LaidOut}) {
+    Screen screen;
+    screen.setLineMode(mode);
+    int rows = 0;
+    int texts = 0;
+    screen.onScrollOff([&](const Screen::Row&, int) { ++rows; },
+                       [&](std::string_view) { ++texts; });
+    screen.locate(25, 1);
+    for (int line = 0; line < 30; ++line) screen.writeLine("1  SMITH, John", " b: 1820");
+    const bool held = mode == ScreenRows::Mode::Held;
+    // Held, the 24 rows above the first line leave as cells, the lines after them as text.
+    EXPECT_EQ(rows, held ? 24 : 30);
+    EXPECT_EQ(texts, held ? 6 : 0);
+    EXPECT_EQ(screen.rowCells(24)[0].ch, '1');
+  }
+  Screen held;
+  const auto rowsAlone = [](const Screen::Row&, int) {};
+  EXPECT_THROW(held.onScrollOff(rowsAlone), std::logic_error);
+  Screen laidOut;
+  laidOut.setLineMode(ScreenRows::Mode::LaidOut);
+  laidOut.onScrollOff(rowsAlone);
+  EXPECT_THROW(laidOut.setLineMode(ScreenRows::Mode::Held), std::logic_error);
+  EXPECT_EQ(laidOut.lineMode(), ScreenRows::Mode::LaidOut);
 }
 
 }  // namespace
