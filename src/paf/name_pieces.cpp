@@ -126,7 +126,7 @@ bool beginsWithPositiveNumber(std::string_view text) {
 // Every piece of every chart entry comes here.
 std::size_t shownLengthOfAsciiPiece(std::string_view piece) {
   // The first byte stays whatever it is.
-  const std::size_t shown = byte_scan::asciiShownLength(piece.substr(1));
+  const std::size_t shown = byte_scan::asciiShownLength({piece.data() + 1, kPieceLength - 1});
   return shown == byte_scan::kNotAscii ? 0 : 1 + shown;
 }
 
