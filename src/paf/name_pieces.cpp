@@ -151,7 +151,7 @@ std::string_view trailingTrim(std::string_view text) {
 
 std::string_view trimForShow(std::string_view text) {
   if (text.size() == kPieceLength) {
-    if (const std::size_t shown = shownLengthOfAsciiPiece(text)) return text.substr(0, shown);
+    if (const std::size_t shown = shownLengthOfAsciiPiece(text)) return {text.data(), shown};
   }
   while (text.size() > 1 && isFillerOfShownText(text.back())) text.remove_suffix(1);
   return text;
