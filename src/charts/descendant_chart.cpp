@@ -185,6 +185,20 @@ void printTitle(Session& session, ChartOutput& output) {
   output.toPrinter("");
 }
 
+// The record at or below scanPosition that holds the next number of the line. The
+// child on the line, found already by the entry before, is the first such record
+// going down, as no other record between holds its number.
+std::uint64_t nextPositionOnLine(IndexFile& index, DescendantChartState& chart,
+                                 std::uint64_t scanPosition) {
+  const std::uint64_t known = chart.childPosition;
+  if (known != 0 && known <= scanPosition &&
+      readIndexEntry(index, static_cast<double>(known)).number == chart.currentNumber) {
+    chart.childPosition = 0;
+    return known;
+  }
+  return findNumberDownFrom(index, scanPosition, chart.currentNumber);
+}
+
 // Prints the ancestor, then scans the index upwards from its last record for each
 // next number on the line; the person entries say when the chart is complete.
 ChartOutcome walkLine(Session& session, Database& database, ChartOutput& output,
@@ -203,7 +217,7 @@ ChartOutcome walkLine(Session& session, Database& database, ChartOutput& output,
   auto scanPosition = static_cast<std::uint64_t>(ends.recordCount);
   for (;;) {
     session.at(3300);
-    scanPosition = findNumberDownFrom(index, scanPosition, chart.currentNumber);
+    scanPosition = nextPositionOnLine(index, chart, scanPosition);
     if (scanPosition == 0) break;
     const IndexEntry entry = readIndexEntry(index, static_cast<double>(scanPosition));
     chart.entryPosition = scanPosition;

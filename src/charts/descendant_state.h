@@ -21,6 +21,9 @@ struct DescendantChartState {
   int indentColumn = 8;
   // The index record of the entry being printed; 0 when not known.
   std::uint64_t entryPosition = 0;
+  // The index record of the child on the line of the last main-line person, once
+  // found; 0 when not known.
+  std::uint64_t childPosition = 0;
 
   bool spouseEntry = false;  // the entry due is the spouse of the last main-line person
   double lastMainRin = 0;

@@ -69,8 +69,10 @@ void printNameLine(ChartOutput& output, const DescendantChartState& chart, Entry
   output.toPrinter(text);
 }
 
-void holdMarriageTexts(Session& session, const PafFile& names, const MarriageRecord& marriage,
+void holdMarriageTexts(Session& session, const Database& database, const MarriageRecord& marriage,
                        MarriageTexts& texts) {
+  if (marriageKeptPrivate(session, database, marriage)) return;
+  const PafFile& names = database.namesFile();
   texts.date = formatPafDate(marriage.date(), session.currentYear);
   for (int level = 1; level <= 3; ++level) {
     texts.place[level - 1] = fetchPiece(names, marriage.place(level));
@@ -90,13 +92,14 @@ std::optional<MarriageRecord> marriageOfTheTwo(const Database& database, int num
 
 // The marriage the child on the line was born of: the one the index build followed
 // to the two parents. The child stands in the index below both; 0 when it is not
-// found there.
-int parentsMarriageOfChildOnLine(Database& database, const DescendantChartState& chart) {
+// found there. Where the child stands is kept, so that the walk goes there at once.
+int parentsMarriageOfChildOnLine(Database& database, DescendantChartState& chart) {
   IndexFile& index = database.index();
   const std::uint64_t from =
       chart.entryPosition > 0 ? chart.entryPosition - 1 : index.recordCount();
   const std::uint64_t position =
       findNumberDownFrom(index, from, std::floor(chart.currentNumber / 2));
+  chart.childPosition = position;
   if (position == 0) return 0;
   const double childRin = readIndexEntry(index, static_cast<double>(position)).rin;
   if (!(childRin >= 1)) return 0;
@@ -118,7 +121,7 @@ void holdMarriageOfSpouse(Session& session, Database& database, DescendantChartS
                                 chart.lastMainRin, spouseRin);
   }
   chart.marriage = {};
-  if (marriage) holdMarriageTexts(session, database.namesFile(), *marriage, chart.marriage);
+  if (marriage) holdMarriageTexts(session, database, *marriage, chart.marriage);
 }
 
 // One person's block of lines, for the main line or for a spouse.
@@ -177,8 +180,8 @@ struct ChartedMarriage {
 // index tells the father (even number) from the mother (odd), whatever their sex
 // codes; a marriage in which the person is not a partner (an index made from other
 // data) joins nothing.
-std::optional<ChartedMarriage> joiningMarriage(Database& database,
-                                               const DescendantChartState& chart, double rin) {
+std::optional<ChartedMarriage> joiningMarriage(Database& database, DescendantChartState& chart,
+                                               double rin) {
   if (chart.currentNumber <= 1) return std::nullopt;
   const int number = parentsMarriageOfChildOnLine(database, chart);
   if (number <= 0) return std::nullopt;
@@ -220,7 +223,7 @@ std::optional<ChartedMarriage> readChartedMarriage(Session& session, Database& d
   chart.marriagePartnerRin = 0;
   std::optional<ChartedMarriage> marriage = joiningMarriage(database, chart, rin);
   if (!marriage) marriage = ownMarriage(database, chart, person, rin);
-  if (marriage) holdMarriageTexts(session, database.namesFile(), marriage->record, chart.marriage);
+  if (marriage) holdMarriageTexts(session, database, marriage->record, chart.marriage);
   return marriage;
 }
 

@@ -56,7 +56,8 @@ int judge(Kind before, Kind character, Kind after) {
   if (!isLetter(before) && !isLetter(after)) return 0;
   switch (character) {
     case Kind::Mark:
-      return isLetter(before) ? 1 : -1;
+      // ANSEL shows an accent alone on a blank: no misreading.
+      return isLetter(before) ? 1 : 0;
     case Kind::Lower:
     case Kind::Caseless:
       return 1;
@@ -146,6 +147,10 @@ LetterScore scoreSingleByte(const SingleByteSet& set, std::string_view bytes) {
     return i < bytes.size() ? set.kind[static_cast<unsigned char>(bytes[i])] : Kind::Other;
   };
   for (std::size_t i = nextHighByte(bytes, 0); i < bytes.size(); i = nextHighByte(bytes, i + 1)) {
+    if (set.character[static_cast<unsigned char>(bytes[i])] == kUnassigned) {
+      ++score.misfits;
+      continue;
+    }
     const Kind before = i > 0 ? kindAt(i - 1) : Kind::Other;
     add(score, judge(before, kindAt(i), kindAt(i + 1)));
   }
@@ -357,8 +362,11 @@ std::string_view nameOf(EightBitSet set) {
 
 LetterScore scoreAs(EightBitSet set, std::string_view bytes) {
   if (set != EightBitSet::Ansel) return scoreSingleByte(tableOf(set), bytes);
-  long ignored = 0;
-  return scoreUtf8(anselToUtf8(bytes, ignored));
+  // A byte ANSEL leaves unassigned is a misreading wherever it stands.
+  long unassigned = 0;
+  LetterScore score = scoreUtf8(anselToUtf8(bytes, unassigned));
+  score.misfits += unassigned;
+  return score;
 }
 
 ChosenText decodeAs(EightBitSet set, std::string_view bytes) {

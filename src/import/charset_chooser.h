@@ -20,7 +20,8 @@ std::string_view nameOf(EightBitSet set);
 // How well bytes read as the letters of a European language in a set: each
 // character beyond ASCII that stands next to a letter is a fit when it is a
 // letter whose case suits its neighbours (or a mark on the letter before it),
-// else a misfit. Characters away from letters count for neither.
+// else a misfit. Characters away from letters count for neither, nor does a
+// mark on a blank. A byte the set leaves unassigned is a misfit wherever it is.
 struct LetterScore {
   long fits = 0;
   long misfits = 0;

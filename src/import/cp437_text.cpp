@@ -66,14 +66,24 @@ class Cp437Mapper {
     } else if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
       // zero-width joiners, byte order marks: nothing to show
     } else if (u_charType(c) == U_NON_SPACING_MARK) {
-      losses_.add(Loss::UnaccentedCharacters);  // an accent no letter takes here
+      // An accent no letter takes here.
+      losses_.addNoted(Loss::UnaccentedCharacters, [&] { return replaced(c, "left out"); });
     } else if (const std::uint8_t letter = unaccentedLetter(c)) {
       text += static_cast<char>(letter);
-      losses_.add(Loss::UnaccentedCharacters);
+      losses_.addNoted(Loss::UnaccentedCharacters, [&] {
+        return replaced(
+            c, "written as \"" + cp437ToUtf8(std::string(1, static_cast<char>(letter))) + "\"");
+      });
     } else {
       text += '?';
-      losses_.add(Loss::UnknownCharacters);
+      losses_.addNoted(Loss::UnknownCharacters, [&] { return replaced(c, "written as \"?\""); });
     }
+  }
+
+  static std::string replaced(char32_t c, const std::string& how) {
+    std::string text = "\"";
+    appendUtf8(text, c);
+    return text + "\" " + how;
   }
 
   // The first character of the decomposition, when it is a letter code page 437 has.

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "import/ansel.h"
+#include "import/charset_chooser.h"
 #include "platform/cp437.h"
 
 namespace kelbra::import {
@@ -33,24 +36,23 @@ char32_t windows1252Character(unsigned char byte) {
   return byte;
 }
 
-// Length of the valid UTF-8 sequence at the start of bytes, 0 when there is none.
-std::size_t utf8Length(std::string_view bytes, char32_t& character) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0x80) {
-    character = lead;
-    return 1;
+// The first byte from 128 up at or after `from`, eight bytes at a time past plain
+// ASCII (most of a file); the size when there is none.
+std::size_t nextHighByte(std::string_view bytes, std::size_t from) {
+  while (from + 8 <= bytes.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + from, 8);
+    if (word & 0x8080808080808080ULL) break;
+    from += 8;
   }
-  return utf8SequenceLength(bytes, character);
+  while (from < bytes.size() && static_cast<unsigned char>(bytes[from]) < 0x80) ++from;
+  return from;
 }
 
 bool isValidUtf8(std::string_view bytes) {
   char32_t ignored = 0;
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t length = utf8Length(bytes.substr(i), ignored);
+  for (std::size_t i = nextHighByte(bytes, 0); i < bytes.size(); i = nextHighByte(bytes, i)) {
+    const std::size_t length = utf8SequenceLength(bytes.substr(i), ignored);
     if (length == 0) return false;
     i += length;
   }
@@ -59,26 +61,29 @@ bool isValidUtf8(std::string_view bytes) {
 
 // Valid UTF-8 with at least one character beyond ASCII.
 bool hasMultibyteUtf8(std::string_view bytes) {
-  const bool beyondAscii = std::any_of(
-      bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  return beyondAscii && isValidUtf8(bytes);
+  return nextHighByte(bytes, 0) < bytes.size() && isValidUtf8(bytes);
 }
 
 // UTF-8 as it is; a byte that begins no valid sequence is read as Windows-1252,
-// the usual reason for such a byte in a file that says it is UTF-8.
+// the usual reason for such a byte in a file that says it is UTF-8. Runs of ASCII
+// are copied whole.
 std::string fromUtf8(std::string_view bytes, long& invalidBytes) {
   std::string text;
   text.reserve(bytes.size());
   char32_t character = 0;
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t length = utf8Length(bytes.substr(i), character);
+    const std::size_t high = nextHighByte(bytes, i);
+    text.append(bytes.data() + i, high - i);
+    if (high == bytes.size()) break;
+    const std::size_t length = utf8SequenceLength(bytes.substr(high), character);
     if (length == 0) {
       ++invalidBytes;
-      appendUtf8(text, windows1252Character(static_cast<unsigned char>(bytes[i++])));
+      appendUtf8(text, windows1252Character(static_cast<unsigned char>(bytes[high])));
+      i = high + 1;
       continue;
     }
-    text.append(bytes.substr(i, length));
-    i += length;
+    text.append(bytes.data() + high, length);
+    i = high + length;
   }
   return text;
 }
@@ -312,6 +317,24 @@ DecodedText decodeAsDeclared(Charset declaredSet, std::string_view bytes,
   return decodeAs(declaredSet, bytes);
 }
 
+DecodedText fromChosen(ChosenText chosen) {
+  return DecodedText{std::move(chosen.utf8), std::move(chosen.charset), chosen.invalidBytes};
+}
+
+// An 8-bit set named by the header: kept while the text reads as letters in it,
+// else the set it reads best in.
+DecodedText decodeEightBit(EightBitSet declaredSet, std::string_view bytes,
+                           const std::string& declared) {
+  if (hasMultibyteUtf8(bytes)) {
+    return decodedDespiteHeader(Charset::Utf8, bytes, declared, " does not fit the bytes");
+  }
+  // ANSEL read as Windows-1252 was told apart before any other set was tried.
+  if (declaredSet == EightBitSet::Ansel && looksLikeWindows1252(bytes)) {
+    return decodedDespiteHeader(Charset::Windows1252, bytes, declared, " does not fit the bytes");
+  }
+  return fromChosen(decodeChoosingSet(bytes, declaredSet, declared));
+}
+
 }  // namespace
 
 DecodedText decodeGedcom(std::string_view bytes) {
@@ -323,6 +346,9 @@ DecodedText decodeGedcom(std::string_view bytes) {
   if (declared.empty()) {
     return isGedcom7(bytes) ? decodeAs(Charset::Utf8, bytes) : decodeByContent(bytes);
   }
+  if (const auto eightBit = eightBitSetNamed(declared)) {
+    return decodeEightBit(*eightBit, bytes, declared);
+  }
   if (const auto known = knownCharset(declared)) return decodeAsDeclared(*known, bytes, declared);
   long invalidBytes = 0;
   if (auto text = fromIcuCharset(bytes, declared, invalidBytes)) {
@@ -330,6 +356,26 @@ DecodedText decodeGedcom(std::string_view bytes) {
   }
   return decodedDespiteHeader(isValidUtf8(bytes) ? Charset::Utf8 : Charset::Ansel, bytes, declared,
                               " is not known");
+}
+
+std::optional<DecodedText> decodeGedcomAs(std::string_view bytes, std::string_view charset) {
+  const std::string name(charset);
+  const std::string given = " (as --charset " + name + " said)";
+  std::optional<DecodedText> decoded;
+  if (const auto eightBit = eightBitSetNamed(name)) {
+    decoded = fromChosen(decodeAs(*eightBit, bytes));
+  } else if (knownCharset(name) == Charset::Utf8) {
+    decoded = decodeAs(Charset::Utf8, startsWith(bytes, "\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+  } else if (knownCharset(name) == Charset::Ascii) {
+    decoded = decodeAs(Charset::Ascii, bytes);
+  } else {
+    long invalidBytes = 0;
+    if (auto text = fromIcuCharset(bytes, name, invalidBytes)) {
+      decoded = DecodedText{std::move(*text), name, invalidBytes};
+    }
+  }
+  if (decoded) decoded->charset += given;
+  return decoded;
 }
 
 }  // namespace kelbra::import

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,15 @@ struct DecodedText {
 
 // Finds the character set: the byte order mark (UTF-8, UTF-16 LE or BE), else the
 // header's CHAR, else UTF-8 when the bytes are valid UTF-8, else ANSEL; and decodes
-// the bytes with it. Never fails: what cannot be decoded is counted.
+// the bytes with it. A header's 8-bit set that does not fit the bytes gives way to
+// the set they read best in (see charset_chooser.h). Never fails: what cannot be
+// decoded is counted.
 DecodedText decodeGedcom(std::string_view bytes);
+
+// The bytes in the set of that name, whatever the file says: an 8-bit set
+// ("MACINTOSH", "ANSI" ...), UTF-8, or any other set ICU knows; none when the name
+// is not known.
+std::optional<DecodedText> decodeGedcomAs(std::string_view bytes, std::string_view charset);
 
 // The header's CHAR value read from the raw bytes (ASCII in every 8-bit character
 // set GEDCOM allows), or empty when the header has none.

@@ -22,9 +22,13 @@ struct ImportError : std::runtime_error {
 
 struct ImportResult {
   PafDatabase database;
+  std::vector<std::string_view> personXrefs;  // RIN r is personXrefs[r - 1], as the file wrote it
+  std::vector<std::string_view> familyXrefs;  // by MRIN; both point into the text below
+  std::string text;                           // the file as UTF-8, kept only for a report
   std::string charset;
   Losses losses;
-  std::vector<ImportWarning> warnings;
+  std::vector<ImportWarning> warnings;  // in line order, the first WarningList::kKept
+  std::size_t warningsLeftOut = 0;      // those after them
 };
 
 // The most a database can hold: RINs are followed up to 65535 unsigned; MRINs
@@ -33,8 +37,14 @@ inline constexpr int kMostPersons = 65535;
 inline constexpr int kMostMarriages = 32767;
 inline constexpr int kMostNameNumber = 32766;
 
+struct ImportOptions {
+  std::string charset;      // the character set to read the file in; empty: found out
+  bool listLosses = false;  // keep each loss with its person or family, for a report
+};
+
 // Turns the bytes of a GEDCOM file into a PAF database. Throws ImportError when
-// the file is not GEDCOM, holds no person, or does not fit a PAF database.
-ImportResult importGedcom(std::string_view bytes);
+// the file is not GEDCOM, holds no person, or does not fit a PAF database, and
+// when the character set given is not known.
+ImportResult importGedcom(std::string_view bytes, const ImportOptions& options = {});
 
 }  // namespace kelbra::import

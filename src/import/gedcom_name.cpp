@@ -65,23 +65,4 @@ NameParts splitGedcomName(std::string_view value, std::string_view surn, std::st
   return parts;
 }
 
-PlaceLevels splitGedcomPlace(std::string_view value) {
-  PlaceLevels place;
-  int level = 0;
-  std::size_t start = 0;
-  while (start <= value.size()) {
-    std::size_t comma = value.find(',', start);
-    if (comma == std::string_view::npos) comma = value.size();
-    const std::string_view text = trimmedBlanks(value.substr(start, comma - start));
-    if (level < 3) {
-      place.level[level] = text;
-    } else if (!text.empty()) {
-      ++place.levelsLeftOut;
-    }
-    ++level;
-    start = comma + 1;
-  }
-  return place;
-}
-
 }  // namespace kelbra::import

@@ -23,14 +23,6 @@ struct NameParts {
 NameParts splitGedcomName(std::string_view value, std::string_view surn, std::string_view givn,
                           std::string_view npfx = {});
 
-// The levels of a place, "Town, County, State": the first three, each trimmed
-// (an empty level stays empty); `levelsLeftOut` counts the non-empty ones after.
-struct PlaceLevels {
-  std::string level[3];
-  int levelsLeftOut = 0;
-};
-PlaceLevels splitGedcomPlace(std::string_view value);
-
 std::string_view trimmedBlanks(std::string_view text);
 
 }  // namespace kelbra::import

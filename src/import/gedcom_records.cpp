@@ -9,10 +9,10 @@ namespace {
 
 using Lines = std::vector<GedcomLine>;
 
-// Custom structures anywhere in the file; one inside another counts with it.
-long customStructures(const Lines& lines) {
+// Custom structures anywhere in a record; one inside another counts with it.
+long customStructures(const Lines& lines, std::size_t record) {
   long count = 0;
-  for (std::size_t at = 0; at < lines.size();) {
+  for (std::size_t at = record; at < lines[record].end;) {
     if (lines[at].tag.starts_with('_')) {
       ++count;
       at = lines[at].end;
@@ -21,6 +21,48 @@ long customStructures(const Lines& lines) {
     }
   }
   return count;
+}
+
+// The notes and source citations within a structure that is kept (an event, a
+// name, a link), each counted once with what it holds.
+void countNotesAndSources(const Lines& lines, std::size_t at, Losses& losses) {
+  forEachChild(lines, at, [&](std::size_t child) {
+    const std::string_view tag = lines[child].tag;
+    if (isTag(tag, "NOTE")) {
+      losses.add(Loss::Notes);
+    } else if (isTag(tag, "SOUR")) {
+      losses.add(Loss::Sources);
+    } else if (!tag.starts_with('_')) {
+      countNotesAndSources(lines, child, losses);
+    }
+  });
+}
+
+// Record keeping of the program that wrote the file, no family history.
+bool isBookkeeping(std::string_view tag) {
+  return isTag(tag, "CHAN") || isTag(tag, "RIN") || isTag(tag, "REFN") || isTag(tag, "RFN") ||
+         isTag(tag, "AFN") || isTag(tag, "UID") || isTag(tag, "EXID") || isTag(tag, "SUBM") ||
+         isTag(tag, "CREA");
+}
+
+// A substructure of a person or family that the database has no place for.
+void countLeftOut(std::string_view tag, Losses& losses) {
+  if (tag.starts_with('_') || isBookkeeping(tag)) return;  // custom ones are counted apart
+  if (isTag(tag, "NOTE")) {
+    losses.add(Loss::Notes);
+  } else if (isTag(tag, "SOUR")) {
+    losses.add(Loss::Sources);
+  } else if (isTag(tag, "BURI")) {
+    losses.add(Loss::Burials);
+  } else if (isTag(tag, "DIV")) {
+    losses.add(Loss::Divorces);
+  } else if (isTag(tag, "OCCU")) {
+    losses.add(Loss::Occupations);
+  } else if (isTag(tag, "RESI")) {
+    losses.add(Loss::Residences);
+  } else {
+    losses.add(Loss::OtherFacts);
+  }
 }
 
 // The pointer of a line, "@I1@"; GEDCOM 7's @VOID@ points to nothing.
@@ -40,9 +82,9 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at) {
   std::string date;
   forEachChild(lines, at, [&](std::size_t child) {
     const GedcomLine& line = lines[child];
-    if (line.tag == "DATE" && date.empty()) {
+    if (isTag(line.tag, "DATE") && date.empty()) {
       date = joinedValue(lines, child);
-    } else if (line.tag == "PLAC" && event.place.empty()) {
+    } else if (isTag(line.tag, "PLAC") && event.place.empty()) {
       event.place = joinedValue(lines, child);
     }
   });
@@ -62,11 +104,11 @@ void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event) {
 void readName(const Lines& lines, std::size_t at, GedcomPerson& person) {
   person.name = joinedValue(lines, at);
   forEachChild(lines, at, [&](std::size_t child) {
-    if (lines[child].tag == "SURN") {
+    if (isTag(lines[child].tag, "SURN")) {
       person.surn = joinedValue(lines, child);
-    } else if (lines[child].tag == "GIVN") {
+    } else if (isTag(lines[child].tag, "GIVN")) {
       person.givn = joinedValue(lines, child);
-    } else if (lines[child].tag == "NPFX") {
+    } else if (isTag(lines[child].tag, "NPFX")) {
       person.npfx = joinedValue(lines, child);
     }
   });
@@ -80,51 +122,86 @@ char sexOf(std::string_view value) {
   return ' ';
 }
 
-GedcomPerson readPerson(const Lines& lines, std::size_t at) {
+// A christening or baptism beyond the one kept; a CHR comes before any BAPM.
+void takeChristening(const Lines& lines, std::size_t at, GedcomPerson& person, GedcomEvent& baptism,
+                     Losses& losses) {
+  GedcomEvent& event = isTag(lines[at].tag, "CHR") ? person.christening : baptism;
+  if (event.present) {
+    losses.add(Loss::FurtherBaptisms);
+    return;
+  }
+  event = readEvent(lines, at);
+  countNotesAndSources(lines, at, losses);
+}
+
+GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
   GedcomPerson person;
   person.xref = lines[at].xref;
   person.lineNumber = lines[at].lineNumber;
   bool named = false;
+  GedcomEvent baptism;
+  const auto keep = [&](std::size_t child, GedcomEvent& event) {
+    if (event.present) return;
+    takeEvent(lines, child, event);
+    countNotesAndSources(lines, child, losses);
+  };
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
-    if (tag == "NAME" && !named) {
+    if (isTag(tag, "NAME")) {
+      if (named) {
+        losses.add(Loss::FurtherNames);
+        return;
+      }
       readName(lines, child, person);
+      countNotesAndSources(lines, child, losses);
       named = true;
-    } else if (tag == "SEX") {
+    } else if (isTag(tag, "SEX")) {
       person.sex = sexOf(lines[child].value);
-    } else if (tag == "BIRT") {
-      takeEvent(lines, child, person.birth);
-    } else if (tag == "CHR") {
-      takeEvent(lines, child, person.christening);
-    } else if (tag == "DEAT") {
-      takeEvent(lines, child, person.death);
-    } else if (tag == "FAMC") {
+    } else if (isTag(tag, "BIRT")) {
+      keep(child, person.birth);
+    } else if (isTag(tag, "CHR") || isTag(tag, "BAPM")) {
+      takeChristening(lines, child, person, baptism, losses);
+    } else if (isTag(tag, "DEAT")) {
+      keep(child, person.death);
+    } else if (isTag(tag, "FAMC")) {
       person.parentFamilies.push_back(referenceOf(lines[child]));
-    } else if (tag == "FAMS") {
+    } else if (isTag(tag, "FAMS")) {
       person.ownFamilies.push_back(referenceOf(lines[child]));
+    } else {
+      countLeftOut(tag, losses);
     }
   });
+  if (!baptism.present) return person;
+  if (person.christening.present) {
+    losses.add(Loss::FurtherBaptisms);
+  } else {
+    person.christening = std::move(baptism);
+  }
   return person;
 }
 
-GedcomFamily readFamily(const Lines& lines, std::size_t at) {
+GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
   GedcomFamily family;
   family.xref = lines[at].xref;
   family.lineNumber = lines[at].lineNumber;
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
-    if (tag == "HUSB" || tag == "WIFE") {
-      Reference& partner = tag == "HUSB" ? family.husband : family.wife;
+    if (isTag(tag, "HUSB") || isTag(tag, "WIFE")) {
+      Reference& partner = isTag(tag, "HUSB") ? family.husband : family.wife;
       const Reference named = referenceOf(lines[child]);
       if (partner.lineNumber == 0) {
         partner = named;
       } else if (!named.xref.empty()) {
         ++family.furtherPartners;
       }
-    } else if (tag == "CHIL") {
+    } else if (isTag(tag, "CHIL")) {
       family.children.push_back(referenceOf(lines[child]));
-    } else if (tag == "MARR") {
+    } else if (isTag(tag, "MARR")) {
+      if (family.marriage.present) return;
       takeEvent(lines, child, family.marriage);
+      countNotesAndSources(lines, child, losses);
+    } else {
+      countLeftOut(tag, losses);
     }
   });
   return family;
@@ -132,26 +209,19 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at) {
 
 }  // namespace
 
-GedcomRecords readGedcomRecords(const Lines& lines, Losses& losses) {
-  GedcomRecords records;
-  losses.add(Loss::CustomStructures, customStructures(lines));
-  // Counted first, so that each list is allocated once.
-  std::size_t persons = 0, families = 0;
-  for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
-    persons += lines[at].tag == "INDI";
-    families += lines[at].tag == "FAM";
+void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& losses) {
+  const std::string_view tag = structure.front().tag;
+  if (isTag(tag, "INDI")) {
+    const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
+    losses.add(Loss::CustomStructures, customStructures(structure, 0));
+    records.persons.push_back(readPerson(structure, 0, losses));
+  } else if (isTag(tag, "FAM")) {
+    const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
+    losses.add(Loss::CustomStructures, customStructures(structure, 0));
+    records.families.push_back(readFamily(structure, 0, losses));
+  } else {
+    losses.add(Loss::CustomStructures, customStructures(structure, 0));
   }
-  records.persons.reserve(persons);
-  records.families.reserve(families);
-  for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
-    const std::string_view tag = lines[at].tag;
-    if (tag == "INDI") {
-      records.persons.push_back(readPerson(lines, at));
-    } else if (tag == "FAM") {
-      records.families.push_back(readFamily(lines, at));
-    }
-  }
-  return records;
 }
 
 }  // namespace kelbra::import

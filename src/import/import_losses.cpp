@@ -18,6 +18,9 @@ std::string_view lossText(Loss loss) {
       return "custom (_TAG) structures, skipped";
     case Loss::BrokenReferences:
       return "references to a record that does not exist, left out";
+    case Loss::MismatchedLinks:
+      return "FAMS or FAMC links to a family that does not have the person as husband, wife or "
+             "child, left out";
     case Loss::FurtherMarriages:
       return "further own families of a person (the database keeps the first)";
     case Loss::FurtherParents:
@@ -47,12 +50,32 @@ std::string_view lossText(Loss loss) {
              "same search key, so that the name search finds them all";
     case Loss::PiecesCut:
       return "names and places cut to 17 characters";
-    case Loss::PlaceLevelsBeyondThird:
-      return "place levels beyond the third, left out";
+    case Loss::PlacesShortened:
+      return "places shortened to their first and last two levels, or without a house number";
     case Loss::NumericPieces:
       return "name pieces that begin with a number, which the charts show empty";
     case Loss::ChristeningPlaces:
-      return "christening places, left out (the database keeps the christening date)";
+      return "christening places beside a birth place, left out (the database keeps the "
+             "christening date)";
+    case Loss::Notes:
+      return "notes, left out";
+    case Loss::Sources:
+      return "source citations, left out";
+    case Loss::Burials:
+      return "burials, left out";
+    case Loss::FurtherBaptisms:
+      return "baptisms and christenings beyond the one kept, left out";
+    case Loss::Divorces:
+      return "divorces, left out";
+    case Loss::Occupations:
+      return "occupations, left out";
+    case Loss::Residences:
+      return "residences, left out";
+    case Loss::OtherFacts:
+      return "other events and facts (the database keeps birth, christening, death and "
+             "marriage), left out";
+    case Loss::FurtherNames:
+      return "further names of a person (the database keeps the first), left out";
   }
   return "";
 }
@@ -61,12 +84,9 @@ bool Losses::any() const {
   return std::any_of(counts_.begin(), counts_.end(), [](long n) { return n != 0; });
 }
 
-void Losses::merge(const Losses& other) {
-  for (std::size_t i = 0; i < kLossKinds; ++i) counts_[i] += other.counts_[i];
-}
-
 void Losses::merge(const LossSet& kinds) {
-  for (std::size_t i = 0; i < kLossKinds; ++i) counts_[i] += kinds.count(static_cast<Loss>(i));
+  for (std::size_t i = 0; i < kLossKinds; ++i)
+    add(static_cast<Loss>(i), kinds.count(static_cast<Loss>(i)));
 }
 
 }  // namespace kelbra::import

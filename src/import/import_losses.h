@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelbra::import {
 
@@ -16,6 +18,7 @@ enum class Loss {
   MalformedLines,
   CustomStructures,
   BrokenReferences,
+  MismatchedLinks,
   FurtherMarriages,
   FurtherParents,
   FurtherPartners,
@@ -30,11 +33,20 @@ enum class Loss {
   NamePrefixes,
   RespelledNames,
   PiecesCut,
-  PlaceLevelsBeyondThird,
+  PlacesShortened,
   NumericPieces,
   ChristeningPlaces,
+  Notes,
+  Sources,
+  Burials,
+  FurtherBaptisms,
+  Divorces,
+  Occupations,
+  Residences,
+  OtherFacts,
+  FurtherNames,
 };
-inline constexpr std::size_t kLossKinds = static_cast<std::size_t>(Loss::ChristeningPlaces) + 1;
+inline constexpr std::size_t kLossKinds = static_cast<std::size_t>(Loss::FurtherNames) + 1;
 
 // What the summary says of a loss, after its count.
 std::string_view lossText(Loss loss);
@@ -51,17 +63,68 @@ class LossSet {
   std::uint64_t bits_ = 0;
 };
 
+// Whose a loss is: a person (by RIN), a family (by MRIN), or the file as a whole.
+struct LossSubject {
+  enum class Kind : std::uint8_t { File, Person, Family };
+  Kind kind = Kind::File;
+  int number = 0;
+  static LossSubject person(int rin) { return {Kind::Person, rin}; }
+  static LossSubject family(int mrin) { return {Kind::Family, mrin}; }
+};
+
+// One loss of one subject, with what was lost where that says more than its kind.
+struct LossEntry {
+  LossSubject subject;
+  Loss loss = Loss::InvalidBytes;
+  long count = 0;
+  std::string detail;  // UTF-8; may be empty
+};
+
+// The one ledger of losses: counted by kind where they happen and, when a report
+// is asked for, listed by subject as well. The stage at work says whose losses
+// come next.
 class Losses {
  public:
-  void add(Loss loss, long count = 1) { counts_[index(loss)] += count; }
+  void add(Loss loss, long count = 1) {
+    if (count == 0) return;
+    counts_[index(loss)] += count;
+    if (listing_) entries_.push_back({subject_, loss, count, {}});
+  }
+  // Losses with what was lost, the detail made only when the entries are kept.
+  template <typename MakeDetail>
+  void addNoted(Loss loss, MakeDetail makeDetail, long count = 1) {
+    if (count == 0) return;
+    counts_[index(loss)] += count;
+    if (listing_) entries_.push_back({subject_, loss, count, makeDetail()});
+  }
   long count(Loss loss) const { return counts_[index(loss)]; }
   bool any() const;
-  void merge(const Losses& other);
   void merge(const LossSet& kinds);
+
+  // Keeps each loss with its subject (for the report); off by default, so that
+  // the counts alone cost nothing more.
+  void listEntries() { listing_ = true; }
+  void setSubject(LossSubject subject) { subject_ = subject; }
+  const std::vector<LossEntry>& entries() const { return entries_; }
 
  private:
   static std::size_t index(Loss loss) { return static_cast<std::size_t>(loss); }
   std::array<long, kLossKinds> counts_{};
+  bool listing_ = false;
+  LossSubject subject_;
+  std::vector<LossEntry> entries_;
+};
+
+// Says whose losses come next while it lives, then the file's again.
+class LossesOf {
+ public:
+  LossesOf(Losses& losses, LossSubject subject) : losses_(losses) { losses_.setSubject(subject); }
+  ~LossesOf() { losses_.setSubject({}); }
+  LossesOf(const LossesOf&) = delete;
+  LossesOf& operator=(const LossesOf&) = delete;
+
+ private:
+  Losses& losses_;
 };
 
 }  // namespace kelbra::import

@@ -11,6 +11,9 @@ namespace kelbra::import {
 
 namespace {
 
+// The most generations an index of kelbra's holds.
+constexpr int kChartedGenerations = 53;
+
 std::string counted(long number, std::string_view one, std::string_view many) {
   return withThousands(number) + " " + std::string(number == 1 ? one : many);
 }
@@ -45,12 +48,20 @@ void printSummary(std::ostream& out, const ImportResult& result, const std::stri
       << " and " << counted(static_cast<long>(database.names.size()), "name piece", "name pieces")
       << " to " << folder << (written.replacedDatabase ? ", replacing the database there" : "")
       << ".\n";
+  if (written.undidInterrupted) {
+    out << "Undid first a replacement there that was cut off, which had left the old database "
+           "set aside.\n";
+  }
   if (written.removedIndex) out << "Removed the descent index kelbra.idx of the old data.\n";
   if (const DeepestAncestry deepest = deepestAncestry(database); deepest.rin != 0) {
     const std::string name = personName(database, deepest.rin);
     out << "Deepest ancestry: RIN " << deepest.rin << ", "
         << (name.empty() ? "without a name" : name) << ", "
         << counted(deepest.generations, "generation", "generations") << " with the person.\n";
+    if (deepest.generations > kChartedGenerations) {
+      out << "kelbra's charts print at most " << kChartedGenerations
+          << " generations: the ancestors beyond them are in the database, not in a chart.\n";
+    }
   }
   if (!result.losses.any()) {
     out << "Nothing was lost.\n";
@@ -73,9 +84,10 @@ void printWarnings(std::ostream& out, const std::string& file, const ImportResul
     if (warnings[i].lineNumber != 0) out << ":" << warnings[i].lineNumber;
     out << ": " << warnings[i].text << "\n";
   }
-  if (warnings.size() > most) {
+  const std::size_t all = warnings.size() + result.warningsLeftOut;
+  if (all > most) {
     out << "kelbra-import: "
-        << counted(static_cast<long>(warnings.size() - most), "more warning", "more warnings")
+        << counted(static_cast<long>(all - most), "more warning", "more warnings")
         << " not shown\n";
   }
 }

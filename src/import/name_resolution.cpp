@@ -4,6 +4,7 @@
 
 #include "import/cp437_text.h"
 #include "import/gedcom_name.h"
+#include "import/place_levels.h"
 #include "paf/name_pieces.h"
 
 namespace kelbra::import {
@@ -17,18 +18,32 @@ class NameResolver {
   PersonNames personNames(const GedcomPerson& person) {
     PersonNames names;
     setName(person, names);
-    names.birthPlace = placeOf(person.birth.place);
-    if (!person.christening.place.empty()) losses_.add(Loss::ChristeningPlaces);
+    // The christening's place stands for a birth place not known.
+    const std::string& christened = person.christening.place;
+    const bool birthPlaced = !person.birth.place.empty();
+    names.birthPlace = placeOf(birthPlaced ? person.birth.place : christened);
+    if (birthPlaced && !christened.empty() && christened != person.birth.place) {
+      losses_.add(Loss::ChristeningPlaces);
+    }
     names.deathPlace = placeOf(person.death.place);
     return names;
   }
 
   PlaceNumbers placeOf(std::string_view value) {
-    const PlaceLevels levels = splitGedcomPlace(value);
-    losses_.add(Loss::PlaceLevelsBeyondThird, levels.levelsLeftOut);
+    const KeptPlace kept = keepPlaceLevels(value);
+    if (kept.shortened) {
+      losses_.addNoted(Loss::PlacesShortened, [&] {
+        std::string detail = "\"" + std::string(value) + "\" kept as \"";
+        for (int i = 0; i < kept.levels; ++i) {
+          detail += (i > 0 ? ", " : "") + std::string(kept.level[static_cast<std::size_t>(i)]);
+        }
+        return detail + "\"";
+      });
+    }
     PlaceNumbers numbers{};
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-      numbers[i] = pieceNumber(levels.level[i], PieceUse::Shown);
+    for (int i = 0; i < kept.levels; ++i) {
+      const auto level = static_cast<std::size_t>(i);
+      numbers[level] = pieceNumber(kept.level[level], PieceUse::Shown);
     }
     return numbers;
   }
@@ -36,9 +51,10 @@ class NameResolver {
  private:
   void setName(const GedcomPerson& person, PersonNames& names) {
     const NameParts parts = splitGedcomName(person.name, person.surn, person.givn, person.npfx);
-    losses_.add(Loss::GivenNamesBeyondSecond, parts.givenNamesLeftOut);
-    if (parts.suffixLeftOut) losses_.add(Loss::NameSuffixes);
-    if (parts.prefixLeftOut) losses_.add(Loss::NamePrefixes);
+    const auto name = [&] { return "NAME \"" + person.name + "\""; };
+    losses_.addNoted(Loss::GivenNamesBeyondSecond, name, parts.givenNamesLeftOut);
+    if (parts.suffixLeftOut) losses_.addNoted(Loss::NameSuffixes, name);
+    if (parts.prefixLeftOut) losses_.addNoted(Loss::NamePrefixes, name);
     std::string wanted;
     bool respelled = false;
     names.surname = pieceNumber(parts.surname, PieceUse::Surname, &respelled, &wanted);
@@ -61,7 +77,7 @@ class NameResolver {
     std::string text = toCp437(utf8, losses_);
     if (text.size() > layout::name::kTextWidth) {
       text.resize(layout::name::kTextWidth);
-      losses_.add(Loss::PiecesCut);
+      losses_.addNoted(Loss::PiecesCut, [&] { return "\"" + std::string(utf8) + "\""; });
     }
     const std::string_view kept = trimmedBlanks(text);
     const auto from = static_cast<std::size_t>(kept.data() - text.data());
@@ -87,10 +103,13 @@ ResolvedNames resolveNames(const GedcomRecords& records, Losses& losses) {
   NameResolver resolver(resolved.pieces, losses);
   resolved.persons.reserve(records.persons.size());
   for (const GedcomPerson& person : records.persons) {
+    const LossesOf of(losses, LossSubject::person(static_cast<int>(resolved.persons.size()) + 1));
     resolved.persons.push_back(resolver.personNames(person));
   }
   resolved.familyPlaces.reserve(records.families.size());
   for (const GedcomFamily& family : records.families) {
+    const LossesOf of(losses,
+                      LossSubject::family(static_cast<int>(resolved.familyPlaces.size()) + 1));
     resolved.familyPlaces.push_back(resolver.placeOf(family.marriage.place));
   }
   return resolved;

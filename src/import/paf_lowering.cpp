@@ -47,11 +47,13 @@ PafDatabase lowerToPaf(const GedcomRecords& records, const RecordLinks& links, R
   PafDatabase database;
   database.individuals.reserve(records.persons.size());
   for (std::size_t i = 0; i < records.persons.size(); ++i) {
+    const LossesOf of(losses, LossSubject::person(static_cast<int>(i) + 1));
     database.individuals.push_back(
         individualOf(records.persons[i], links.persons[i], names.persons[i], losses));
   }
   database.marriages.reserve(records.families.size());
   for (std::size_t i = 0; i < records.families.size(); ++i) {
+    const LossesOf of(losses, LossSubject::family(static_cast<int>(i) + 1));
     database.marriages.push_back(
         marriageOf(records.families[i], links.families[i], names.familyPlaces[i], losses));
   }

@@ -9,7 +9,6 @@
 
 #include "index/index_entry.h"
 #include "index/index_record_count.h"
-#include "paf/number_text.h"
 #include "paf/paf_records.h"
 #include "platform/failure.h"
 #include "platform/host_path.h"
@@ -18,34 +17,11 @@ namespace kelbra {
 
 namespace {
 
-// Keeps every Ahnentafel number below 2^53, where a double holds it exactly.
-constexpr double kMostGenerationsAboveBase = 52;
 constexpr std::string_view kSpinner = "-\\|/";
 
 constexpr int kSeedWrite = 1080;
 constexpr int kFatherWrite = 1212;
 constexpr int kMotherWrite = 1280;
-
-struct BuildRequest {
-  double baseRin = 1;
-  double generationLimit = 0;  // generations above the base individual
-};
-
-BuildRequest askForRequest(Session& session) {
-  session.at(1000);
-  Screen& screen = session.screen();
-  screen.endLine();
-  screen.endLine();
-  screen.atColumn(15);
-  screen.writeMarked("Enter base {RIN}  <ENTER> IF 1 : ");
-  const std::string base = session.console.readLine();
-  screen.endLine();
-  screen.atColumn(15);
-  screen.write("Enter Number of Generations ");
-  const double generations = numericValue(session.console.readLine());
-  return {base.empty() ? 1 : numericValue(base),
-          std::min(generations - 1, kMostGenerationsAboveBase)};
-}
 
 enum class Expansion { Done, BuildEnds };
 
@@ -58,7 +34,8 @@ class IndexBuilder {
         individuals_(database.individuals()),
         marriages_(database.marriages()),
         baseRin_(request.baseRin),
-        numberLimit_(std::pow(2.0, request.generationLimit)) {}
+        numberLimit_(std::pow(2.0, std::min(request.generationLimit, kMostGenerations - 1))),
+        allGenerations_(request.allGenerations) {}
 
   void run() {
     showProgressScreen();
@@ -80,6 +57,11 @@ class IndexBuilder {
     screen.locate(3, 30);
     screen.write("Creating Index File");
     screen.endLine();
+    if (allGenerations_) {
+      screen.locate(4, 30);
+      screen.write(" of all 53 generations");
+      screen.endLine();
+    }
     spinnerPosition_ = 0;
   }
 
@@ -162,7 +144,7 @@ class IndexBuilder {
   // the write step that last wrote, and keeps the records it could take.
   void finish() {
     session_.at(lastWriteLocation_);
-    database_.closeIndex();
+    database_.finishIndexBuild();
   }
 
   Session& session_;
@@ -172,6 +154,7 @@ class IndexBuilder {
   const PafFile& marriages_;
   const double baseRin_;
   const double numberLimit_;  // 2 raised to the generation limit
+  const bool allGenerations_;
   std::uint64_t writePosition_ = 1;
   std::uint64_t first_ = 1;  // the records the current pass expands
   std::uint64_t last_ = 1;
@@ -185,12 +168,15 @@ void openBuildFiles(Database& database) {
   database.openIndividuals();
   database.openMarriages();
   database.closeIndex();
+  if (probeFile(database.indexName()) == FileState::Present) {
+    database.openIndexBeside();
+    return;
+  }
   deleteFile(database.indexName());
   database.openIndex();
 }
 
-void buildDescentIndex(Session& session, Database& database) {
-  const BuildRequest request = askForRequest(session);
+void buildDescentIndex(Session& session, Database& database, const BuildRequest& request) {
   IndexBuilder(session, database, request).run();
 }
 

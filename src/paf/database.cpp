@@ -12,6 +12,7 @@ DataFileNames dataFileNamesIn(std::string_view dataPath) {
 }
 
 void Database::useDataPath(std::string dataPath) {
+  families_.reset();
   dataPath_ = std::move(dataPath);
   names_ = dataFileNamesIn(dataPath_);
 }
@@ -39,6 +40,33 @@ void Database::openNamesFile() {
 void Database::openIndex() {
   closeIndex();
   index_.emplace(indexName_, IndexFile::Access::Build, pafIdentities());
+}
+
+void Database::openIndexBeside() {
+  closeIndex();
+  const std::string destination = hostPath(indexName_).string();
+  try {
+    indexBeside_ = std::make_unique<ReplacementFile>(destination);
+  } catch (const Failure&) {
+    // The folder takes no new file: a disk fault, not the printer's.
+    throw Failure(kPathAccessError);
+  }
+  index_.emplace(indexBeside_->name(), IndexFile::Access::Build, pafIdentities());
+}
+
+void Database::finishIndexBuild() {
+  if (!indexBeside_) {
+    closeIndex();
+    return;
+  }
+  if (index_) {
+    IndexFile file = std::move(*index_);
+    index_.reset();
+    file.close();
+  }
+  if (!indexBeside_->finishWriting()) throw Failure(kDeviceIoError);
+  if (!indexBeside_->renameTo(hostPath(indexName_).string())) throw Failure(kPermissionDenied);
+  indexBeside_.reset();
 }
 
 void Database::openIndexForReading() {
@@ -80,13 +108,30 @@ bool Database::isOpen(DataFile file) const {
 }
 
 void Database::closeIndex() {
+  if (indexBeside_) {
+    index_.reset();
+    indexBeside_.reset();  // removes the unfinished index
+    return;
+  }
   if (!index_) return;
   IndexFile file = std::move(*index_);
   index_.reset();
   file.close();
 }
 
+const FamilyTables& Database::familyTables(int lastYearShown) const {
+  if (families_) return *families_;
+  if (marriages_) {
+    families_.emplace(individuals(), *marriages_, lastYearShown);
+  } else {
+    const PafFile marriages(names_.marriages, MarriageRecord::kLength);
+    families_.emplace(individuals(), marriages, lastYearShown);
+  }
+  return *families_;
+}
+
 void Database::closeAll() {
+  families_.reset();
   individuals_.reset();
   marriages_.reset();
   namesFile_.reset();

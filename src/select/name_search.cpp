@@ -109,6 +109,19 @@ SearchOutcome notFound(Session& session, const SelectionInput& input) {
   return searchAgainPrompt(session);
 }
 
+// The scan passed the last of the candidates it offered: none of them was the one.
+SearchOutcome noMoreCandidates(Session& session, const SelectionInput& input) {
+  session.at(12720);
+  Screen& screen = session.screen();
+  screen.locate(kPromptRow, 24);
+  screen.write(kFortyBlanks);
+  screen.locate(kPromptRow, 24);
+  const std::string first = input.firstNameText.empty() ? "" : ", " + input.firstNameText;
+  screen.write("No more persons named " + input.surnameText + first + ".");
+  screen.endLine();
+  return searchAgainPrompt(session);
+}
+
 // The first letter raised as a shown surname's letters are, for the message.
 std::string firstLetterRaised(std::string text) {
   if (!text.empty()) text[0] = upperCasedForShow(text.substr(0, 1))[0];
@@ -170,15 +183,17 @@ SearchOutcome searchByName(Session& session, const Database& database, Selection
   showSearching(session.screen());
   const PafFile& individuals = database.individuals();
   const double lastRin = lastRinToScan(individuals, input.highestRin);
+  bool offered = false;
   for (double rin = 1; rin <= lastRin; ++rin) {
     session.at(12300);
     const IndividualRecord record = readIndividual(individuals, rin + 1);
     if (!bearsNames(record, *found)) continue;
     input.rin = rin;
+    offered = true;
     if (acceptsCandidate(session, database, rin, record)) return SearchOutcome::Chosen;
     if (!continuesScan(session)) return searchAgainPrompt(session);
   }
-  return notFound(session, input);
+  return offered ? noMoreCandidates(session, input) : notFound(session, input);
 }
 
 }  // namespace kelbra

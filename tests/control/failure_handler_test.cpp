@@ -31,7 +31,6 @@ TEST(FailureHandler, AFailureInTheBuildEndsAtTheGeneralMessageAndOnlyAbortLeaves
     bool parentsMarriageTooHigh;  // 32768 and above read as negative
     const char* location;
   } cases[] = {
-      {"base RIN -5", "-5", false, " 1202"},
       {"parents' marriage number 32768", "1", true, " 1205"},
   };
   for (const auto& c : cases) {

@@ -46,6 +46,14 @@ struct SecondPart {
   std::string answers;
 };
 
+// A signal sent to the program once the screen shows `marker` or, with `reached`,
+// once that holds.
+struct SignalAt {
+  int signal = 0;
+  std::string marker;
+  std::function<bool()> reached;
+};
+
 struct ChildRun {
   std::filesystem::path folder;  // the current folder
   // The binary run; a copy where another user can reach it, for a run as that user.
@@ -54,6 +62,7 @@ struct ChildRun {
   std::string answers;
   std::function<bool()> setUp;  // in the child; false when it cannot be made
   std::optional<SecondPart> second;
+  std::optional<SignalAt> signalAt;
   std::chrono::seconds limit{20};
 };
 
@@ -126,6 +135,16 @@ inline bool waitForScreenText(PipeReader& out, const std::string& marker) {
   return false;
 }
 
+inline bool waitForSignalPoint(PipeReader& out, const SignalAt& point) {
+  if (!point.reached) return waitForScreenText(out, point.marker);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    if (point.reached()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 inline ChildOutcome runKelbraChild(const ChildRun& run) {
   int input[2], out[2], err[2];
   if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
@@ -144,6 +163,9 @@ inline ChildOutcome runKelbraChild(const ChildRun& run) {
   if (run.second && waitForScreenText(screen, run.second->marker)) {
     run.second->action();
     writeAllTo(input[1], run.second->answers);
+  }
+  if (run.signalAt && waitForSignalPoint(screen, *run.signalAt)) {
+    ::kill(child, run.signalAt->signal);
   }
   ::close(input[1]);
   const auto inputEnded = std::chrono::steady_clock::now();

@@ -47,5 +47,30 @@ TEST(ImportSummary, WarningsBeyondTheMostShownAreCounted) {
             "kelbra-import: 1,001 more warnings not shown\n");
 }
 
+// A line of fathers of that many generations, the base person first.
+std::string lineOfFathers(int generations) {
+  std::string records;
+  for (int g = 1; g <= generations; ++g) {
+    records += "0 @I" + std::to_string(g) + "@ INDI\n1 NAME Man /Lee/\n";
+    if (g < generations) records += "1 FAMC @F" + std::to_string(g) + "@\n";
+  }
+  for (int g = 1; g < generations; ++g) {
+    records += "0 @F" + std::to_string(g) + "@ FAM\n1 HUSB @I" + std::to_string(g + 1) + "@\n";
+  }
+  return gedcomOf(records);
+}
+
+TEST(ImportSummary, SaysWhenTheDeepestAncestryIsBeyondWhatTheChartsPrint) {
+  const std::string beyond = "kelbra's charts print at most 53 generations";
+  const std::string at53 = summaryOf(lineOfFathers(53));
+  EXPECT_NE(at53.find("53 generations with the person.\n"), std::string::npos) << at53;
+  EXPECT_EQ(at53.find(beyond), std::string::npos) << at53;
+  const std::string at54 = summaryOf(lineOfFathers(54));
+  EXPECT_NE(at54.find("54 generations with the person.\n" + beyond +
+                      ": the ancestors beyond them are in the database, not in a chart.\n"),
+            std::string::npos)
+      << at54;
+}
+
 }  // namespace
 }  // namespace kelbra::import

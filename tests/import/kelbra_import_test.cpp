@@ -1,5 +1,6 @@
 // The real kelbra-import binary: its options, what it says, what it leaves in the
 // folder, and the chart kelbra then prints from the result.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -66,7 +67,10 @@ TEST_F(KelbraImport, HelpVersionAndBadUsage) {
     int status;
     std::string outStart, errStart;
   } cases[] = {
-      {"--help", 0, "Usage: kelbra-import [--force] FILE.ged FOLDER\n", ""},
+      {"--help", 0,
+       "Usage: kelbra-import [--force] [--charset NAME] [--report FILE] FILE.ged FOLDER\n", ""},
+      {"--charset", 2, "", "kelbra-import: --charset needs a value\n"},
+      {"--report= a.ged b", 2, "", "kelbra-import: --report needs a value\n"},
       {"--version", 0, "kelbra-import " KELBRA_VERSION "\n", ""},
       {"", 2, "", "kelbra-import: give a GEDCOM file and a folder\nTry 'kelbra-import --help'."},
       {"a.ged", 2, "", "kelbra-import: give a GEDCOM file and a folder\n"},
@@ -182,6 +186,7 @@ TEST_F(KelbraImport, WhatCannotBeImportedLeavesNothingWritten) {
   writeText(at("file"), "not a folder");
   writeText(at("family.ged"), kFamily);
   fs::create_directory(at("folder.ged"));
+  ASSERT_EQ(::mkfifo(at("pipe.ged").c_str(), 0600), 0);
   const struct {
     std::string arguments, err;
   } cases[] = {
@@ -194,6 +199,10 @@ TEST_F(KelbraImport, WhatCannotBeImportedLeavesNothingWritten) {
       {"nobody.ged db", "kelbra-import: nobody.ged: the file holds no person (no INDI record)\n"},
       {"missing.ged db", "kelbra-import: missing.ged: cannot read missing.ged: no such file\n"},
       {"folder.ged db", "kelbra-import: folder.ged: folder.ged is a folder\n"},
+      // Read whole, a pipe or a device would hang the import or never end.
+      {"pipe.ged db", "kelbra-import: pipe.ged: cannot read pipe.ged: it is not a regular file\n"},
+      {"/dev/zero db",
+       "kelbra-import: /dev/zero: cannot read /dev/zero: it is not a regular file\n"},
       {"family.ged file", "kelbra-import: family.ged: file is not a folder\n"},
   };
   for (const auto& [arguments, err] : cases) {
@@ -222,6 +231,61 @@ TEST_F(KelbraImport, AFullDiskLeavesTheOldDatabaseWholeAndNoPartFilesBehind) {
       << outcome.err;
   EXPECT_EQ(namesIn(at("db")), (std::vector<std::string>{"INDIV2.DAT"}));
   EXPECT_EQ(readText(at("db/INDIV2.DAT")), "old individuals");
+}
+
+// The German file's case: its header says Macintosh, its bytes are Windows-1252.
+constexpr std::string_view kMacintoshHeaderOverWindows1252 =
+    "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME Anna /Pl\xFCmacher/\n1 BIRT\n"
+    "2 PLAC M\xFClheim an der Ruhr\n0 TRLR\n";
+
+TEST_F(KelbraImport, AHeaderThatNamesTheWrongSetIsOverruledUnlessACharsetIsGiven) {
+  writeText(at("german.ged"), kMacintoshHeaderOverWindows1252);
+  const Outcome chosen = run("german.ged db");
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_TRUE(chosen.out.starts_with(
+      "Read as Windows-1252 (the header's CHAR MACINTOSH does not fit the bytes).\n"))
+      << chosen.out;
+  EXPECT_NE(chosen.out.find("Anna Pl\u00FCmacher"), std::string::npos) << chosen.out;
+  const Outcome given = run("--force --charset MACINTOSH german.ged db");
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_TRUE(given.out.starts_with("Read as Macintosh (as --charset MACINTOSH said).\n"))
+      << given.out;
+  // Macintosh's 0xFC is a cedilla, which code page 437 has not: a "?".
+  EXPECT_NE(given.out.find("Anna Pl?macher"), std::string::npos) << given.out;
+  const Outcome unknown = run("--force --charset KLINGON german.ged db");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("the character set KLINGON is not known"), std::string::npos)
+      << unknown.err;
+}
+
+TEST_F(KelbraImport, TheReportListsEachPersonsLosses) {
+  writeText(at("family.ged"), kFamily);
+  const Outcome outcome = run("--report losses.txt family.ged db");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("The report is in losses.txt.\n"), std::string::npos);
+  EXPECT_EQ(readText(at("losses.txt")),
+            "What the database could not keep of family.ged as written\n"
+            "Read as ANSEL.\n"
+            "\n"
+            "RIN 3, @I3@, Karl M\u00FCller:\n"
+            "  custom (_TAG) structures, skipped: 1\n"
+            "  references to a record that does not exist, left out: 1\n");
+}
+
+// A report is never written over the GEDCOM file, and one opened for an import
+// that fails goes again.
+TEST_F(KelbraImport, TheReportNeitherReplacesTheGedcomFileNorOutlivesAFailure) {
+  writeText(at("family.ged"), kFamily);
+  const Outcome itself = run("--report ./family.ged family.ged db");
+  EXPECT_EQ(itself.status, 1);
+  EXPECT_NE(itself.err.find("the report would replace the GEDCOM file itself"), std::string::npos)
+      << itself.err;
+  EXPECT_EQ(readText(at("family.ged")), kFamily);
+  EXPECT_FALSE(fs::exists(at("db")));
+  writeText(at("empty.ged"), "0 HEAD\n0 TRLR\n");
+  const Outcome failed = run("--report losses.txt empty.ged db");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_FALSE(fs::exists(at("losses.txt")));
 }
 
 }  // namespace

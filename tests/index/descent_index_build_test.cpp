@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "control/build_questions.h"
 #include "platform/failure.h"
 #include "support/scenario.h"
 #include "support/screen_grid.h"
@@ -105,10 +107,6 @@ TEST(DescentIndexBuild, HoldsAsManyGenerationsAsTyped) {
     Entries expected;
   } cases[] = {
       {"1", baseAlone},
-      {"0", baseAlone},
-      {"", baseAlone},
-      {"none", baseAlone},
-      {"-3", baseAlone},
       {"2", completeTreeEntries(2, same)},
       {" 3 ", completeTreeEntries(3, same)},
       {"4", completeTreeEntries(4, same)},
@@ -149,9 +147,6 @@ TEST(DescentIndexBuild, TakesTheBaseRinAsTyped) {
       {"", {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}},
       {"2", {{1, 2}, {2, 4}, {3, 5}}},
       {" 3", {{1, 3}, {2, 6}, {3, 7}}},
-      {"0", {{1, 0}}},
-      {"Smith", {{1, 0}}},
-      {"999", {{1, 999}}},  // beyond the last record: no parents
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -168,7 +163,9 @@ void buildAlone(Scenario& s, std::string_view generations) {
   s.useDataFolder();
   s.console.line("").line(generations);
   openBuildFiles(s.database);
-  buildDescentIndex(s.session, s.database);
+  const std::optional<BuildRequest> request = askForBuildRequest(s.session, s.database);
+  ASSERT_TRUE(request);
+  buildDescentIndex(s.session, s.database, *request);
 }
 
 TEST(DescentIndexBuild, ShowsTheStandbyScreenWithTheSpinnerAfterEveryTenthRecord) {

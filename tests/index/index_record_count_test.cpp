@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "index/descent_index_build.h"
 #include "paf/number_text.h"
+#include "platform/failure.h"
 #include "support/scenario.h"
 
 namespace kelbra {
@@ -26,11 +28,16 @@ std::uint64_t countFor(Scenario& s, std::string_view baseRin, std::string_view g
   return countIndexRecords(s.database.individuals(), s.database.marriages(), base, limit);
 }
 
+// The build of the same request as countFor's, whatever the dialogue would accept; a
+// build that fails keeps the records it wrote.
 std::uint64_t recordsBuiltFor(Scenario& s, std::string_view baseRin, std::string_view generations) {
-  s.writtenAlready = true;
-  s.answersForNewIndex(baseRin, generations);
-  s.console.keys("q");
-  EXPECT_EQ(s.run(), 0);
+  openBuildFiles(s.database);
+  const double base = baseRin.empty() ? 1 : numericValue(baseRin);
+  try {
+    buildDescentIndex(s.session, s.database, {base, numericValue(generations) - 1});
+  } catch (const Failure&) {
+    s.database.closeIndex();
+  }
   return s.indexEntries().size();
 }
 
@@ -98,29 +105,24 @@ TEST(IndexRecordCount, NeverExceedsWhatTheBuildWrites) {
     const char* baseRin;
     const char* generations;
     std::uint64_t counted;
-    const char* keys;  // at the main menu, or at the failure's Abort/Retry
   } cases[] = {
       {"a limit inside the third generation (numbers 4 and 5 are expanded)",
-       [](PafBuilder& paf) { testing::addCompleteTree(paf, 5); }, "", "3.5", 7, "q"},
+       [](PafBuilder& paf) { testing::addCompleteTree(paf, 5); }, "", "3.5", 7},
       {"a base RIN below 0", [](PafBuilder& paf) { testing::addCompleteTree(paf, 3); }, "-2", "9",
-       1, "a"},
+       1},
       {"parents' marriage number read as negative in the second generation",
        [](PafBuilder& paf) {
          testing::addCompleteTree(paf, 3);
          paf.setInt16(paf.individual(3), 79, -5);
        },
-       "", "9", 3, "a"},
+       "", "9", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Scenario s;
     c.family(s.paf);
     EXPECT_EQ(countFor(s, c.baseRin, c.generations), c.counted);
-    s.writtenAlready = true;
-    s.answersForNewIndex(c.baseRin, c.generations);
-    s.console.keys(c.keys);
-    s.run();
-    EXPECT_GE(s.indexEntries().size(), c.counted);
+    EXPECT_GE(recordsBuiltFor(s, c.baseRin, c.generations), c.counted);
   }
 }
 

@@ -58,7 +58,7 @@ class NameSearch : public ::testing::Test {
   SelectionFixture bench;
 };
 
-TEST_F(NameSearch, ASurnameAloneOffersEveryBearerInRinOrderThenNotFound) {
+TEST_F(NameSearch, ASurnameAloneOffersEveryBearerInRinOrderThenSaysThereAreNoMore) {
   bench.writeDatabase();
   typeName("Smith", "");
   bench.console.keys("NC").keys("nc").keys("NC").keys("NC").keys("Q");
@@ -79,7 +79,7 @@ TEST_F(NameSearch, ASurnameAloneOffersEveryBearerInRinOrderThenNotFound) {
 |
 |
 |
-                       SMITH,  not found.|
+                       No more persons named SMITH.|
 |
 |
 |
@@ -119,9 +119,9 @@ TEST_F(NameSearch, AFirstNameOffersOnlyThoseWhoseFirstGivenNameMatches) {
             (std::vector<std::string>{"         {RIN  1 }        {SMITH, John }|",
                                       "         {RIN  4 }        {SMITH, John Henry}|"}));
   // The surname upper-cased, the first name as typed with its first letter raised.
-  EXPECT_EQ(
-      renderScreen(bench.console.screen()).find("SMITH, JOHN not found.|") != std::string::npos,
-      true);
+  EXPECT_EQ(renderScreen(bench.console.screen()).find("No more persons named SMITH, JOHN.|") !=
+                std::string::npos,
+            true);
 }
 
 TEST_F(NameSearch, TypedNamesAreFoundInAnyLetterCase) {
@@ -305,7 +305,7 @@ TEST_F(NameSearch, AHeaderClaimingFarMoreRinsThanTheFileHoldsEndsAtTheLastRecord
   bench.console.keys("NCNC").keys("Q");
   EXPECT_EQ(bench.select("Ancestor"), Selection::Quit);
   EXPECT_EQ(candidatesShown(bench.console).size(), 2u);
-  EXPECT_NE(renderScreen(bench.console.screen()).find("SMITH, John not found.|"),
+  EXPECT_NE(renderScreen(bench.console.screen()).find("No more persons named SMITH, John.|"),
             std::string::npos);
 }
 
