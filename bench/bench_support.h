@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -129,6 +130,23 @@ inline void writePedigreeCollapseIndex(const fs::path& folder, int generations) 
     }
   }
   index.close();
+}
+
+// Runs write (a database being written, say) in a child process of its own and
+// waits for it: a child spawned later starts from this process's memory, and a
+// peak measured for it would count what a large build here had taken. False when
+// the child did not end well.
+template <typename Write>
+bool writeInChildProcess(Write write) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    write();
+    std::fflush(nullptr);
+    ::_exit(0);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 inline double peakMemoryMegabytes() {

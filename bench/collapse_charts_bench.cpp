@@ -106,14 +106,14 @@ void writeRoyalTree(const fs::path& folder) {
 
 struct Tree {
   Tree() {
-    writeRoyalTree(folder.path() / "db");
+    const bool written = writeInChildProcess([&] { writeRoyalTree(folder.path() / "db"); });
     const std::string data = (folder.path() / "db").string();
     writeText(folder.path() / "first.txt", data + "\n\n25\nq");
     writeText(folder.path() / "build.txt", data + "\nc\n\n25\nq");
     writeText(folder.path() / "once.txt", data + "\ne\nodqk");
     writeText(folder.path() / "ends.txt", data + "\neldqk");
     writeText(folder.path() / "full.txt", data + "\neadqk");
-    ok = runKelbra(folder / "first.txt").status == 0;
+    ok = written && runKelbra(folder / "first.txt").status == 0;
   }
   std::string answers(const char* name) const { return folder / name; }
   TempFolder folder;

@@ -74,11 +74,11 @@ void writeDescent(const fs::path& folder) {
 
 void descendants(benchmark::State& state) {
   const TempFolder folder;
-  writeDescent(folder.path() / "db");
+  const bool made = writeInChildProcess([&] { writeDescent(folder.path() / "db"); });
   const std::string data = (folder.path() / "db").string();
   writeText(folder.path() / "first.txt", data + "\n\n1\nq");
   writeText(folder.path() / "report.txt", data + "\ne\nf1\ny\n\ndqk");
-  const bool indexed = runKelbra(folder / "first.txt").status == 0;
+  const bool indexed = made && runKelbra(folder / "first.txt").status == 0;
   ChildRun run;
   double peak = 0;
   for (auto _ : state) {

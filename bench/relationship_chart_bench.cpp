@@ -18,6 +18,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "charts/relationship_chart.h"
@@ -98,6 +99,37 @@ double peakOfTheProgram(const fs::path& folder, std::optional<Pick> pick) {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// 65,535 persons in 32 generations of 2,048 (the last one short), each child of a
+// couple of the generation before, chosen at random: the ancestries of two of the
+// last generation hold most of the database, and their common ancestors are
+// many.
+void writeRandomPopulation(Tree& tree) {
+  constexpr int kGeneration = 2048;
+  constexpr int kPersons = 65535;
+  tree.generations = 32;
+  PafBuilder paf;
+  for (int rin = 1; rin <= kPersons; ++rin) {
+    Person person = personOf("Family" + std::to_string(rin % 97),
+                             "Given" + std::to_string(rin % 5000), "", rin % 2 == 1 ? 'M' : 'F');
+    paf.person(person);
+  }
+  std::uint32_t random = 12345;
+  auto next = [&] {
+    random = random * 1664525u + 1013904223u;
+    return random >> 8;
+  };
+  for (int first = 1 + kGeneration; first <= kPersons; first += kGeneration) {
+    const int parents = first - kGeneration;  // the generation before: couples (odd, even)
+    std::vector<int> couples;
+    for (int man = parents; man + 1 < first; man += 2)
+      couples.push_back(paf.marriage(man, man + 1));
+    for (int child = first; child < first + kGeneration && child <= kPersons; ++child) {
+      paf.parents(child, couples[next() % couples.size()]);
+    }
+  }
+  paf.writeTo(tree.folder.path());
+}
+
 void relationship(benchmark::State& state, Tree& tree, Pick pick) {
   for (auto _ : state) chartThroughTheForm(tree.folder.path(), pick);
   state.counters["program_peak_MB"] = peakOfTheProgram(tree.folder.path(), pick);
@@ -132,6 +164,8 @@ int main(int argc, char** argv) {
   writeCollapse(collapsed, generations);
   Tree complete;
   writeCompletePedigree(complete);
+  Tree population;
+  writeRandomPopulation(population);
   // The charts run first, so that the peak memory they report is their own.
   // The base and the wife of the top couple: a 20th great-grandmother, and the
   // base's ancestry walks millions of lines.
@@ -143,6 +177,10 @@ int main(int argc, char** argv) {
   // Two whose ancestries share no one, 16,383 and 32,767 persons: both tries
   // through a marriage are walked too.
   registerChart("RelationshipChart/complete_by_marriage", complete, {4, 3});
+  // Two of the last generation of the random population, and the first and the
+  // last person of it.
+  registerChart("RelationshipChart/population_cousins", population, {65000, 65535});
+  registerChart("RelationshipChart/population_ends", population, {1, 65535});
   benchmark::RegisterBenchmark("IndexBuild/collapse",
                                [&](benchmark::State& state) { indexBuild(state, collapsed); })
       ->Unit(benchmark::kMillisecond)
@@ -155,7 +193,8 @@ int main(int argc, char** argv) {
   double peak = 0;
   for (const char* chart :
        {"RelationshipChart/collapse_base_and_top", "RelationshipChart/collapse_couple",
-        "RelationshipChart/complete_base_and_last", "RelationshipChart/complete_by_marriage"}) {
+        "RelationshipChart/complete_base_and_last", "RelationshipChart/complete_by_marriage",
+        "RelationshipChart/population_cousins", "RelationshipChart/population_ends"}) {
     const auto* result = results.find(chart);
     if (result == nullptr) continue;
     reportBelow(std::string(chart), result->seconds * 1000, 300, "ms");

@@ -4,7 +4,8 @@
 //   make_fuzz_seeds DEMO-FOLDER OUTPUT-FOLDER
 //
 // Writes OUTPUT-FOLDER/<target>/<seed> for the targets flow, paf_records,
-// name_tree, name_pieces and packed_date.
+// name_tree, name_pieces, packed_date and import (the GEDCOM files beside
+// DEMO-FOLDER in samples/gedcom, and a small file in each character set).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -103,6 +104,63 @@ Bytes indexOf(int records) {
   return index;
 }
 
+// A small family; `u` stands where the character set's u with umlaut goes.
+std::string familyWith(std::string_view charset, std::string_view u, std::string_view version) {
+  const std::string uml(u);
+  std::string text = "0 HEAD\n1 GEDC\n2 VERS " + std::string(version) + "\n";
+  if (!charset.empty()) text += "1 CHAR " + std::string(charset) + "\n";
+  return text + "0 @I1@ INDI\n1 NAME J" + uml + "rgen /M" + uml +
+         "ller/\n1 SEX M\n1 BIRT\n2 DATE ABT 12 MAR 1850\n2 PLAC Kelbra, Th" + uml +
+         "ringen, Germany\n1 FAMS @F1@\n"
+         "0 @I2@ INDI\n1 NAME Anna Maria /Schmidt/\n1 SEX F\n1 DEAT\n2 DATE BET 1900 AND 1901\n"
+         "1 FAMS @F1@\n1 NOTE a note\n2 CONC  that goes on\n2 CONT and on\n"
+         "0 @I3@ INDI\n1 NAME Karl /M" +
+         uml +
+         "ller/\n1 FAMC @F1@\n1 FAMC @F9@\n1 _UID 77\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 10 FEB 1710/11\n"
+         "0 TRLR\n";
+}
+
+Bytes utf16(std::string_view ascii, bool bigEndian, bool mark) {
+  Bytes bytes;
+  if (mark) bytes = bigEndian ? Bytes{0xFE, 0xFF} : Bytes{0xFF, 0xFE};
+  for (const char c : ascii) {
+    const auto unit = static_cast<std::uint8_t>(c);
+    bytes.push_back(bigEndian ? 0 : unit);
+    bytes.push_back(bigEndian ? unit : 0);
+  }
+  return bytes;
+}
+
+// The sample GEDCOM files and a small file in each character set the importer reads.
+void writeImportSeeds(const fs::path& samples, const fs::path& out) {
+  std::error_code error;
+  for (fs::directory_iterator it(samples, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().extension() == ".ged") {
+      writeSeed(out / "import", it->path().filename().string(), readBytes(it->path()));
+    }
+  }
+  const std::vector<std::pair<std::string, std::string>> eightBit = {
+      {"utf8", familyWith("UTF-8", "\xC3\xBC", "5.5.1")},
+      {"utf8_mark", "\xEF\xBB\xBF" + familyWith("UTF-8", "\xC3\xBC", "5.5.1")},
+      {"utf8_guessed", familyWith("", "\xC3\xBC", "5.5")},
+      {"gedcom7", familyWith("", "\xC3\xBC", "7.0")},
+      {"ansel", familyWith("ANSEL", "\xE8u", "5.5")},
+      {"ansel_guessed", familyWith("", "\xE8u", "5.5")},
+      {"windows1252", familyWith("ANSI", "\xFC", "5.5")},
+      {"cp437", familyWith("IBMPC", "\x81", "5.5")},
+      {"ascii", familyWith("ASCII", "u", "5.5")},
+      {"latin2_by_icu", familyWith("ISO-8859-2", "\xFC", "5.5")},
+      {"unknown_charset", familyWith("KLINGON", "\xFC", "5.5")},
+  };
+  for (const auto& [name, text] : eightBit) writeSeed(out / "import", name, bytesOf(text));
+  const std::string plain = familyWith("UNICODE", "u", "5.5.1");
+  writeSeed(out / "import", "utf16le_mark", utf16(plain, false, true));
+  writeSeed(out / "import", "utf16be_mark", utf16(plain, true, true));
+  writeSeed(out / "import", "utf16le", utf16(plain, false, false));
+  writeSeed(out / "import", "utf16be", utf16(plain, true, false));
+}
+
 void writeSeeds(const std::vector<Database>& databases, const fs::path& out) {
   for (const Database& db : databases) {
     writeSeed(out / "paf_records", db.name, joinInput({db.individuals, db.marriages, db.names}));
@@ -144,6 +202,7 @@ int main(int argc, char** argv) {
       built("pedigree_loop", pedigreeLoop(), scratch),
   };
   writeSeeds(databases, out);
+  writeImportSeeds(fs::path(argv[1]).parent_path() / "gedcom", out);
   fs::remove_all(scratch);
   return 0;
 }

@@ -10,7 +10,7 @@ source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/make_fuzz_seeds" "$source/samples/demo" "$work/seeds"
-for target in flow paf_records name_tree name_pieces packed_date; do
+for target in flow paf_records name_tree name_pieces packed_date import; do
   inputs=("$work/seeds/$target")
   [ -d "$source/fuzz/findings/$target" ] && inputs+=("$source/fuzz/findings/$target")
   TMPDIR="$work" "$build/${target}_replay" "${inputs[@]}"

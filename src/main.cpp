@@ -31,7 +31,7 @@ constexpr int kPrinterFaultStatus = 1;
 constexpr int kUsageStatus = 2;
 constexpr int kInternalErrorStatus = 70;
 
-constexpr std::string_view kHelp = R"(Usage: kelbra [--printer DEST] [FILE.ged]
+constexpr std::string_view kHelp = R"(Usage: kelbra [--printer DEST] [--private] [FILE.ged]
        kelbra --help | --version
 
 Prints Ahnentafel and descendant charts from a PAF 2 database.
@@ -46,6 +46,10 @@ is reused while the file is unchanged. The GEDCOM file is only read.
                   shell command, anything else is a file or device that gets it
                   appended (default: printout.pdf in the current folder, or
                   printout-2.pdf, printout-3.pdf ... when that exists)
+  --private       living persons are printed with the name only and "living":
+                  no death date, and a birth or christening less than 100
+                  years ago (or none, and a spouse or child born less than 80
+                  years ago)
   --help          show this help and end
   --version       show the version and end
 
@@ -67,6 +71,7 @@ Exit status: 0 at the end, 1 at the end of input or a printer fault at the end,
 struct Options {
   std::string printer;  // empty: the default printout
   std::string gedcom;   // empty: none given
+  bool keepLivingPrivate = false;
   bool help = false;
   bool version = false;
 };
@@ -99,6 +104,8 @@ Options parseOptions(int argc, char** argv) {
       options.help = true;
     } else if (argument == "--version") {
       options.version = true;
+    } else if (argument == "--private") {
+      options.keepLivingPrivate = true;
     } else if (argument == "--printer") {
       if (i + 1 == argc) throw UsageError("--printer needs a destination");
       options.printer = printerDestination(argv[++i]);
@@ -189,6 +196,7 @@ int runKelbra(const Options& options) {
     const ProgressShown progressShown(*printer, *console);
     kelbra::ProgramParts parts(*console, *printer, currentYear());
     parts.gedcomArgument = options.gedcom;
+    parts.session.keepLivingPrivate = options.keepLivingPrivate;
     parts.gedcomImporting = kelbra::GedcomImporting::fromEnvironment();
     try {
       status = kelbra::runProgram(parts);

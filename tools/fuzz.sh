@@ -13,7 +13,7 @@ jobs=${KELBRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKELBRA_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(flow paf_records name_tree name_pieces packed_date)
+targets=(flow paf_records name_tree name_pieces packed_date import)
 cmake --build build-fuzz -j "$jobs" --target make_fuzz_seeds "${targets[@]/%/_fuzz}"
 
 work=$(mktemp -d)

@@ -60,11 +60,14 @@ std::size_t indentOf(int generation) {
   return std::min<std::size_t>(2 * static_cast<std::size_t>(generation - 1), kMostIndent);
 }
 
+// A block of lines, an entry's or a marriage's, and the printed page's check
+// after it: a page breaks between blocks, never inside one.
 void printLines(Report& report, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     report.session.at(33300);
     report.output.line(line);
   }
+  startPageWhenFull(report.session, report.output, report.page);
 }
 
 // "SMITH, John William (12)"
@@ -89,10 +92,12 @@ void printMarriage(Report& report, int rin, int marriageNumber, std::size_t inde
   report.session.at(33200);
   const MarriageRecord marriage = readMarriage(report.database.marriages(), marriageNumber + 1.0);
   MarriageTexts texts;
-  texts.date = formatPafDate(marriage.date(), report.session.currentYear);
-  const PafFile& names = report.database.namesFile();
-  for (int level = 1; level <= 3; ++level) {
-    texts.place[level - 1] = std::string(fetchPiece(names, marriage.place(level)));
+  if (!marriageKeptPrivate(report.session, report.database, marriage)) {
+    texts.date = formatPafDate(marriage.date(), report.session.currentYear);
+    const PafFile& names = report.database.namesFile();
+    for (int level = 1; level <= 3; ++level) {
+      texts.place[level - 1] = std::string(fetchPiece(names, marriage.place(level)));
+    }
   }
   std::string text = "m." + texts.date;
   if (const std::string place = marriagePlace(texts); !place.empty()) text += " " + place;
@@ -102,7 +107,8 @@ void printMarriage(Report& report, int rin, int marriageNumber, std::size_t inde
   } else {
     readPersonInto(report.session, report.database, spouse, report.person);
     text += ", " + nameAndRin(report.person, spouse) +
-            yearsOf(report.person.record, report.session.currentYear);
+            (report.person.living ? std::string(" living")
+                                  : yearsOf(report.person.record, report.session.currentYear));
   }
   std::vector<std::string> lines;
   appendWrapped(lines, text, indent + kContinuation, indent + 2 * kContinuation);
@@ -161,7 +167,6 @@ void printDescendant(Report& report, int rin, const std::string& number, int gen
   appendWrapped(lines, text, indent, indent + kContinuation);
   printLines(report, lines);
   if (!again) printFamilies(report, rin, number, generation);
-  startPageWhenFull(report.session, report.output, report.page);
 }
 
 // Empty: all; a number above 53 is 53, one below 1 is 1 (the person alone).

@@ -70,8 +70,10 @@ void printNameLine(ChartOutput& output, const DescendantChartState& chart, Entry
   output.toPrinter(text);
 }
 
-void holdMarriageTexts(Session& session, const PafFile& names, const MarriageRecord& marriage,
+void holdMarriageTexts(Session& session, const Database& database, const MarriageRecord& marriage,
                        MarriageTexts& texts) {
+  if (marriageKeptPrivate(session, database, marriage)) return;
+  const PafFile& names = database.namesFile();
   texts.date = formatPafDate(marriage.date(), session.currentYear);
   for (int level = 1; level <= 3; ++level) {
     texts.place[level - 1] = fetchPiece(names, marriage.place(level));
@@ -120,7 +122,7 @@ void holdMarriageOfSpouse(Session& session, Database& database, DescendantChartS
                                 chart.lastMainRin, spouseRin);
   }
   chart.marriage = {};
-  if (marriage) holdMarriageTexts(session, database.namesFile(), *marriage, chart.marriage);
+  if (marriage) holdMarriageTexts(session, database, *marriage, chart.marriage);
 }
 
 // One person's block of lines, for the main line or for a spouse.
@@ -222,7 +224,7 @@ std::optional<ChartedMarriage> readChartedMarriage(Session& session, Database& d
   chart.marriagePartnerRin = 0;
   std::optional<ChartedMarriage> marriage = joiningMarriage(database, chart, rin);
   if (!marriage) marriage = ownMarriage(database, chart, person, rin);
-  if (marriage) holdMarriageTexts(session, database.namesFile(), marriage->record, chart.marriage);
+  if (marriage) holdMarriageTexts(session, database, marriage->record, chart.marriage);
   return marriage;
 }
 

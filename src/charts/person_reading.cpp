@@ -1,5 +1,8 @@
 #include "charts/person_reading.h"
 
+#include <algorithm>
+
+#include "paf/family_tables.h"
 #include "paf/packed_date.h"
 
 namespace kelbra {
@@ -42,7 +45,64 @@ void readIndividualInto(const Database& database, double rin, IndividualRecord& 
   database.individuals().read(rin + 1, record.bytes);
 }
 
+int shownYear(const DateBytes& date, int currentYear) {
+  const int year = decodePackedDate(date).year;
+  return year > 0 && year <= currentYear ? year : 0;
+}
+
+int bornYear(const IndividualRecord& person, int currentYear) {
+  const int born = shownYear(person.birthDate(), currentYear);
+  return born != 0 ? born : shownYear(person.secondDate(), currentYear);
+}
+
+bool bornWithin(const Database& database, int rin, int years, int currentYear) {
+  if (rin <= 0) return false;
+  const int born = bornYear(readIndividual(database.individuals(), rin + 1.0), currentYear);
+  return born != 0 && currentYear - born < years;
+}
+
+constexpr int kLifetime = 100;
+constexpr int kGeneration = 80;  // a spouse or child born since makes a person living
+
+void keepPrivate(PersonTexts& person) {
+  person.living = true;
+  person.birthDate = " living";
+  person.birthPlace.clear();
+  person.deathDate.clear();
+  person.deathPlace.clear();
+  for (const std::size_t position : {12u, 24u, 36u}) {
+    std::fill_n(person.record.bytes.begin() + (position - 1), 4, 0);
+  }
+}
+
 }  // namespace
+
+bool isLiving(const Database& database, const IndividualRecord& person, int rin, int currentYear) {
+  if (shownYear(person.deathDate(), currentYear) != 0) return false;
+  if (const int born = bornYear(person, currentYear); born != 0) {
+    return currentYear - born < kLifetime;
+  }
+  const FamilyTables& families = database.familyTables(currentYear);
+  for (const int marriage : families.marriagesOf(rin)) {
+    const int spouse = families.spouseIn(marriage, rin);
+    if (spouse != rin && bornWithin(database, spouse, kGeneration, currentYear)) return true;
+    for (const int child : families.childrenOf(marriage)) {
+      if (bornWithin(database, child, kGeneration, currentYear)) return true;
+    }
+  }
+  return false;
+}
+
+bool marriageKeptPrivate(const Session& session, const Database& database,
+                         const MarriageRecord& marriage) {
+  if (!session.keepLivingPrivate) return false;
+  for (const int rin : {marriage.husbandRin(), marriage.wifeRin()}) {
+    if (rin <= 0) continue;
+    const IndividualRecord partner = readIndividual(database.individuals(), rin + 1.0);
+    if (isLiving(database, partner, rin, session.currentYear)) return true;
+  }
+  return false;
+}
 
 void readPersonInto(Session& session, const Database& database, double rin, PersonTexts& person) {
   readIndividualInto(database, rin, person.record);
@@ -67,6 +127,11 @@ void readPersonInto(Session& session, const Database& database, double rin, Pers
   }
   session.at(kDeathDateStep);
   buildDate(person.deathDate, record.deathDate(), session.currentYear);
+  person.living = false;
+  if (session.keepLivingPrivate && rin >= 1 && rin < 65536 && rin == static_cast<int>(rin) &&
+      isLiving(database, record, static_cast<int>(rin), session.currentYear)) {
+    keepPrivate(person);
+  }
 }
 
 PersonTexts readPerson(Session& session, const Database& database, double rin) {

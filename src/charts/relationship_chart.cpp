@@ -127,6 +127,7 @@ class Persons {
     const std::string born = yearOf(texts_.record.birthDate(), session_.currentYear);
     const std::string died = yearOf(texts_.record.deathDate(), session_.currentYear);
     if (!born.empty() || !died.empty()) person.years = born + "-" + died;
+    if (texts_.living) person.years = "living";
     return person;
   }
   // "John SMITH (RIN 12)".
@@ -185,10 +186,12 @@ std::string linesCount(std::uint64_t lines, std::uint64_t spouseLines, const Kin
          ", the shortest shown";
 }
 
+// A comma before "and" only after the years, which a comma leads in.
 std::string topEntry(const Kinship& kinship, Persons& persons) {
   std::string text = persons.entry(kinship.ancestor);
-  if (kinship.spouse != 0) text += ", and " + persons.entry(kinship.spouse);
-  return text;
+  if (kinship.spouse == 0) return text;
+  text += persons.named(kinship.ancestor).years.empty() ? " and " : ", and ";
+  return text + persons.entry(kinship.spouse);
 }
 
 // The line from the common ancestor (or couple) down to one person, one entry

@@ -115,14 +115,24 @@ Step askForDataPath(ProgramParts& parts) {
   return Step::DataTest;
 }
 
+// kelbra-import marks a folder while it switches its database: the files may be
+// a mix of the old set and the new one.
+bool isBeingReplaced(const Database& database) {
+  const FileState mark = probeFile(database.pathOf(kSwitchMarkerName));
+  return mark == FileState::Present || mark == FileState::Empty;
+}
+
 // Looks for the individuals file without creating one; an empty one counts as
 // missing and is deleted. A folder that is not there fails, and the failure
-// handler reports the path as not found.
+// handler reports the path as not found. A folder under kelbra-import's mark is
+// read not at all, whatever files it holds.
 Step testForData(Session& session, Database& database) {
   session.at(kDataTestLocation);
   database.closeIndividuals();
   const std::string& individuals = database.fileNames().individuals;
-  switch (probeFile(individuals)) {
+  const FileState state = probeFile(individuals);
+  if (state != FileState::Unusable && isBeingReplaced(database)) return Step::DataBeingReplaced;
+  switch (state) {
     case FileState::Present:
       return Step::IndexQuestion;
     case FileState::Empty:
@@ -144,6 +154,24 @@ Step reportDataNotFound(Session& session, const Database& database) {
   screen.writeIn("PAF ", Colour::Highlight);
   screen.write("data not found in ");
   screen.writeIn(database.dataPath(), Colour::Highlight);
+  screen.endLine();
+  screen.endLine();
+  showReenterOrQuit(screen);
+  return Step::DataPathKeyWait;
+}
+
+Step reportDataBeingReplaced(Session& session, const Database& database) {
+  session.at(165);
+  Screen& screen = session.screen();
+  screen.endLine();
+  screen.atColumn(15);
+  screen.writeIn("PAF ", Colour::Highlight);
+  screen.write("data in ");
+  screen.writeIn(database.dataPath(), Colour::Highlight);
+  screen.write(" is being replaced");
+  screen.endLine();
+  screen.atColumn(15);
+  screen.write("(kelbra-import was cut off: run it on the folder again)");
   screen.endLine();
   screen.endLine();
   showReenterOrQuit(screen);
@@ -300,6 +328,8 @@ Step runStep(ProgramParts& parts, Step step) {
       return testForData(session, database);
     case Step::DataNotFound:
       return reportDataNotFound(session, database);
+    case Step::DataBeingReplaced:
+      return reportDataBeingReplaced(session, database);
     case Step::DataPathKeyWait:
       return waitAtDataPath(session);
     case Step::IndexQuestion:

@@ -10,6 +10,7 @@ enum class Step {
   PathQuestion,
   DataTest,
   DataNotFound,
+  DataBeingReplaced,
   DataPathKeyWait,
   IndexQuestion,
   IndexBuild,

@@ -9,8 +9,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "paf/database.h"
 #include "platform/failure.h"
 #include "platform/file_handle.h"
+#include "platform/held_signals.h"
 #include "platform/removed_on_signal.h"
 
 namespace kelbra::import {
@@ -38,7 +40,9 @@ std::string reasonOf(int failureCode) {
     case kPathNotFound:
       return "no such folder";
     case kPathAccessError:
-      return "it is a folder";
+      // Folders are told apart before a file is opened: this is a pipe, a socket
+      // or a device, which the file handle refuses without waiting on it.
+      return "it is not a regular file";
     case kBadFileName:
       return "the name is not valid";
     default:
@@ -59,22 +63,32 @@ std::vector<std::string> namesMatching(const fs::path& folder,
   return names;
 }
 
-std::string randomSuffix() {
+std::string randomLetters() {
   std::random_device seed;
   std::mt19937 random(seed());
   constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string suffix = ".kelbra-import-";
-  for (int i = 0; i < 8; ++i) suffix += kLetters[random() % kLetters.size()];
-  return suffix;
+  std::string letters;
+  for (int i = 0; i < 8; ++i) letters += kLetters[random() % kLetters.size()];
+  return letters;
+}
+
+// The new files are written as NAME.kelbra-new-SUFFIX, the old ones renamed aside
+// as NAME.kelbra-old-SUFFIX: names kelbra never reads.
+constexpr std::string_view kNewPart = ".kelbra-new-";
+constexpr std::string_view kOldPart = ".kelbra-old-";
+
+bool isSuffix(std::string_view suffix) {
+  return suffix.size() == 8 &&
+         suffix.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos;
 }
 
 // `shownPath` names the file in a message: the final name, not the staged one.
 void writeFile(const fs::path& path, const fs::path& shownPath,
-               const std::vector<std::uint8_t>& bytes) {
+               std::span<const std::uint8_t> bytes) {
   try {
     FileHandle file(path, FileHandle::Mode::Truncate);
     file.writeAt(0, bytes);
-    // On the disk before the rename, so that a crash leaves the old file or the new.
+    // On the disk before the switch, so that a power cut leaves the old file or the new.
     file.flushToDisk();
     file.close();
   } catch (const Failure& failure) {
@@ -82,46 +96,210 @@ void writeFile(const fs::path& path, const fs::path& shownPath,
   }
 }
 
-// The temporary files beside the final names, removed unless they were renamed,
-// also when a signal ends the program while they are written.
-class StagedFiles {
- public:
-  explicit StagedFiles(const fs::path& folder) : folder_(folder) {
-    const std::string suffix = randomSuffix();
-    std::vector<std::string> paths;
-    for (std::string_view name : kDatabaseNames) {
-      paths.push_back((folder / (std::string(name) + suffix)).string());
+std::error_code flushFolder(const fs::path& folder) {
+  try {
+    flushFolderToDisk(folder);
+  } catch (const Failure&) {
+    return std::make_error_code(std::errc::io_error);
+  }
+  return {};
+}
+
+// Names in the folder that end in `ending`.
+std::vector<std::string> namesEndingIn(const fs::path& folder, std::string_view ending) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > ending.size() && name.ends_with(ending)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Files an earlier run left when it was ended before it could remove them:
+// staged new files and old files renamed aside, which no mark points at.
+void removeStrayFiles(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    for (std::string_view part : {kNewPart, kOldPart}) {
+      const std::size_t at = name.rfind(part);
+      if (at == std::string::npos || !isSuffix(std::string_view(name).substr(at + part.size()))) {
+        continue;
+      }
+      const std::string_view base = std::string_view(name).substr(0, at);
+      const bool ours = upper(std::string(base)) == kIndexName ||
+                        std::find(kDatabaseNames.begin(), kDatabaseNames.end(),
+                                  upper(std::string(base))) != kDatabaseNames.end();
+      std::error_code ignored;
+      if (ours) fs::remove(folder / name, ignored);
     }
+  }
+}
+
+// One replacement of a folder's database: the new files staged beside their
+// final names, then switched in as one.
+class DatabaseSwitch {
+ public:
+  DatabaseSwitch(const fs::path& folder, FolderSteps* steps)
+      : folder_(folder), steps_(steps), suffix_(randomLetters()) {
+    std::vector<std::string> paths;
+    for (std::string_view name : kDatabaseNames) paths.push_back(stagedPath(name).string());
     removedOnSignal_.emplace(std::move(paths));
   }
-  StagedFiles(const StagedFiles&) = delete;
-  StagedFiles& operator=(const StagedFiles&) = delete;
-  ~StagedFiles() {
-    if (!removedOnSignal_) return;
+  DatabaseSwitch(const DatabaseSwitch&) = delete;
+  DatabaseSwitch& operator=(const DatabaseSwitch&) = delete;
+  ~DatabaseSwitch() {
     std::error_code ignored;
-    for (const std::string& path : removedOnSignal_->paths()) fs::remove(path, ignored);
+    for (std::string_view name : kDatabaseNames) fs::remove(stagedPath(name), ignored);
   }
 
-  // Writes the file of kDatabaseNames[index].
-  void stage(std::size_t index, const std::vector<std::uint8_t>& bytes) {
-    writeFile(removedOnSignal_->paths()[index], folder_ / kDatabaseNames[index], bytes);
+  void stage(std::string_view name, std::span<const std::uint8_t> bytes) {
+    const std::string what = "write " + std::string(name);
+    step(what, [&] {
+      writeFile(stagedPath(name), folder_ / name, bytes);
+      return std::error_code{};
+    });
   }
 
-  void renameIntoPlace() {
-    for (std::size_t i = 0; i < kDatabaseNames.size(); ++i) {
-      std::error_code error;
-      fs::rename(removedOnSignal_->paths()[i], folder_ / kDatabaseNames[i], error);
-      if (error) {
-        throw ImportError("cannot put " + std::string(kDatabaseNames[i]) +
-                          " in place: " + error.message());
+  FolderWritten switchIn() {
+    const EndingSignalsHeld held;
+    FolderWritten written;
+    try {
+      mark();
+      for (const std::string& name : oldFiles()) {
+        step("rename " + name + " aside", [&] { return renamed(folder_ / name, asidePath(name)); });
+        aside_.push_back(name);
+        written.removedIndex = written.removedIndex || upper(name) == kIndexName;
+        written.replacedDatabase = written.replacedDatabase || upper(name) != kIndexName;
       }
+      for (std::string_view name : kDatabaseNames) {
+        step("put " + std::string(name) + " in place",
+             [&] { return renamed(stagedPath(name), folder_ / name); });
+        placed_.emplace_back(name);
+      }
+      step("flush the folder", [&] { return flushFolder(folder_); });
+    } catch (const ImportError& error) {
+      throw ImportError(error.what() + undo());
     }
-    removedOnSignal_.reset();
+    unmark();
+    for (const std::string& name : aside_) {
+      step("remove the old " + name, [&] {
+        std::error_code ignored;
+        fs::remove(asidePath(name), ignored);
+        return std::error_code{};
+      });
+    }
+    return written;
   }
 
  private:
+  fs::path stagedPath(std::string_view name) const {
+    return folder_ / (std::string(name) + std::string(kNewPart) + suffix_);
+  }
+  fs::path asidePath(std::string_view name) const {
+    return folder_ / (std::string(name) + std::string(kOldPart) + suffix_);
+  }
+  fs::path markPath() const { return folder_ / kSwitchMarkerName; }
+
+  static std::error_code renamed(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return error;
+  }
+
+  // The database's files in every letter case and the descent index.
+  std::vector<std::string> oldFiles() const {
+    std::vector<std::string> names = namesMatching(folder_, kDatabaseNames);
+    const std::array<std::string_view, 1> index = {kIndexName};
+    for (std::string& name : namesMatching(folder_, index)) names.push_back(std::move(name));
+    return names;
+  }
+
+  // Runs one operation between the test's looks; a failure is an ImportError
+  // that names it.
+  template <typename Operation>
+  void step(const std::string& what, Operation operation) {
+    ++count_;
+    std::error_code error = steps_ != nullptr ? steps_->before(count_, what) : std::error_code{};
+    if (!error) error = operation();
+    if (error) throw ImportError("cannot " + what + ": " + error.message());
+    if (steps_ != nullptr) steps_->after(count_);
+  }
+
+  // The mark holds the suffix, so that the next run can undo what it names.
+  void mark() {
+    step("mark " + folder_.string() + " as being replaced", [&] {
+      try {
+        const std::string text = suffix_ + "\n";
+        FileHandle file(markPath(), FileHandle::Mode::Truncate);
+        file.writeAt(0, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        file.flushToDisk();
+        file.close();
+      } catch (const Failure&) {
+        std::error_code ignored;
+        fs::remove(markPath(), ignored);
+        return std::make_error_code(std::errc::io_error);
+      }
+      marked_ = true;
+      return flushFolder(folder_);
+    });
+  }
+
+  void unmark() {
+    step("remove the mark " + std::string(kSwitchMarkerName), [&] {
+      std::error_code error;
+      fs::remove(markPath(), error);
+      if (!error) error = flushFolder(folder_);
+      return error;
+    });
+  }
+
+  // Puts the old files back; the text that tells what the folder then holds.
+  std::string undo() {
+    std::string failed;
+    auto attempt = [&](const std::string& what, std::error_code error) {
+      if (error && failed.empty()) failed = what + ": " + error.message();
+    };
+    for (const std::string& name : placed_) {
+      std::error_code error;
+      fs::remove(folder_ / name, error);
+      attempt("removing the new " + name, error);
+    }
+    for (const std::string& name : aside_) {
+      attempt("renaming " + name + " back", renamed(asidePath(name), folder_ / name));
+    }
+    if (!failed.empty()) {
+      return "; undoing it failed too (" + failed +
+             "): the folder stays marked as being "
+             "replaced, and kelbra reads none of it until kelbra-import is run on it again";
+    }
+    if (marked_) {
+      std::error_code error = flushFolder(folder_);
+      if (!error) fs::remove(markPath(), error);
+      if (!error) error = flushFolder(folder_);
+      attempt("removing the mark " + std::string(kSwitchMarkerName), error);
+    }
+    if (!failed.empty()) {
+      return "; the old database is back in place, but " + failed +
+             ": kelbra reads the folder once the mark is removed";
+    }
+    return aside_.empty() && placed_.empty() && !hadOldFiles()
+               ? "; no new file was kept"
+               : "; the old database is kept as it was, and no new file was kept";
+  }
+
+  bool hadOldFiles() const { return !namesMatching(folder_, kDatabaseNames).empty(); }
+
   fs::path folder_;
+  FolderSteps* steps_;
+  std::string suffix_;
   std::optional<RemovedOnSignal> removedOnSignal_;
+  int count_ = 0;
+  bool marked_ = false;
+  std::vector<std::string> aside_;   // old files renamed aside, in order
+  std::vector<std::string> placed_;  // new files renamed into place
 };
 
 void makeFolder(const fs::path& folder) {
@@ -131,23 +309,6 @@ void makeFolder(const fs::path& folder) {
   fs::create_directories(folder, error);
   if (error)
     throw ImportError("cannot make the folder " + folder.string() + ": " + error.message());
-}
-
-// What kelbra would find besides the new files: other spellings of their names
-// and a descent index of the data that was there before.
-bool removeLeftovers(const fs::path& folder) {
-  std::error_code ignored;
-  for (const std::string& name : namesMatching(folder, kDatabaseNames)) {
-    if (std::find(kDatabaseNames.begin(), kDatabaseNames.end(), name) == kDatabaseNames.end()) {
-      fs::remove(folder / name, ignored);
-    }
-  }
-  const std::array<std::string_view, 1> index = {kIndexName};
-  bool removed = false;
-  for (const std::string& name : namesMatching(folder, index)) {
-    removed = fs::remove(folder / name, ignored) || removed;
-  }
-  return removed;
 }
 
 }  // namespace
@@ -172,18 +333,60 @@ void refuseExistingDatabase(const fs::path& folder) {
 }
 
 FolderWritten writeDatabaseFolder(const fs::path& folder, const PafDatabase& database,
-                                  Replace replace) {
+                                  Replace replace, FolderSteps* steps) {
   makeFolder(folder);
-  FolderWritten written;
-  written.replacedDatabase = !databaseFilesIn(folder).empty();
-  if (replace == Replace::No) refuseExistingDatabase(folder);
-  StagedFiles staged(folder);
-  staged.stage(0, database.individualsFile());
-  staged.stage(1, database.marriagesFile());
-  staged.stage(2, database.namesFile());
-  staged.renameIntoPlace();
-  written.removedIndex = removeLeftovers(folder);
+  const bool undid = undoInterruptedSwitch(folder);
+  if (replace == Replace::No) {
+    try {
+      refuseExistingDatabase(folder);
+    } catch (const ImportError& error) {
+      if (!undid) throw;
+      throw ImportError(std::string(error.what()) +
+                        " (a replacement of it that was cut off was undone first)");
+    }
+  }
+  removeStrayFiles(folder);
+  DatabaseSwitch databaseSwitch(folder, steps);
+  databaseSwitch.stage(kDatabaseNames[0], database.individualsFile());
+  databaseSwitch.stage(kDatabaseNames[1], database.marriagesFile());
+  databaseSwitch.stage(kDatabaseNames[2], database.namesFile());
+  FolderWritten written = databaseSwitch.switchIn();
+  written.undidInterrupted = undid;
   return written;
+}
+
+bool undoInterruptedSwitch(const fs::path& folder) {
+  const fs::path markPath = folder / kSwitchMarkerName;
+  std::error_code error;
+  if (!fs::exists(markPath, error)) return false;
+  std::string suffix = readWholeFile(markPath);
+  while (!suffix.empty() && (suffix.back() == '\n' || suffix.back() == '\r')) suffix.pop_back();
+  auto fail = [&](const std::string& what, const std::error_code& cause) {
+    throw ImportError(folder.string() + " holds a replacement that was cut off, and " + what +
+                      " failed: " + cause.message());
+  };
+  // A mark without its suffix was cut off while it was written, before any rename.
+  if (isSuffix(suffix)) {
+    for (std::string_view name : kDatabaseNames) {
+      // A staged file gone means it was renamed into place: that file is the new one.
+      const fs::path staged = folder / (std::string(name) + std::string(kNewPart) + suffix);
+      if (!fs::exists(staged, error) && fs::exists(folder / name, error)) {
+        fs::remove(folder / name, error);
+        if (error) fail("removing the new " + std::string(name), error);
+      }
+    }
+    const std::string aside = std::string(kOldPart) + suffix;
+    for (const std::string& name : namesEndingIn(folder, aside)) {
+      fs::rename(folder / name, folder / name.substr(0, name.size() - aside.size()), error);
+      if (error) fail("renaming " + name + " back", error);
+    }
+  }
+  removeStrayFiles(folder);
+  if ((error = flushFolder(folder))) fail("flushing the folder", error);
+  fs::remove(markPath, error);
+  if (error) fail("removing the mark " + std::string(kSwitchMarkerName), error);
+  if ((error = flushFolder(folder))) fail("flushing the folder", error);
+  return true;
 }
 
 std::string readWholeFile(const fs::path& path) {

@@ -17,42 +17,79 @@ namespace kelbra::import {
 
 namespace {
 
-void noteMalformedLines(const GedcomLines& lines, ImportResult& result) {
-  result.losses.add(Loss::MalformedLines, static_cast<long>(lines.malformed.size()));
-  for (const MalformedLine& line : lines.malformed) {
-    result.warnings.push_back(
-        {line.lineNumber, "not a GEDCOM line (" + line.reason + "); skipped"});
+// What tells a GEDCOM file from another text, seen as its structures pass.
+class GedcomFileCheck {
+ public:
+  void see(const GedcomLines& structure) {
+    if (!structure.malformed.empty() && !firstMalformed_) {
+      firstMalformed_ = structure.malformed.front();
+    }
+    const GedcomLine& top = structure.lines.front();
+    if (firstLine_ == 0) firstLine_ = top.lineNumber;
+    hasRecord_ = hasRecord_ || (top.level == 0 && (top.tag == "HEAD" || top.tag == "INDI"));
+  }
+
+  void verify() const {
+    if (hasRecord_) return;
+    if (firstMalformed_ && (firstLine_ == 0 || firstMalformed_->lineNumber < firstLine_)) {
+      throw ImportError("this is not a GEDCOM file: " + firstMalformed_->reason,
+                        firstMalformed_->lineNumber);
+    }
+    throw ImportError("this is not a GEDCOM file: it has no HEAD and no INDI record");
+  }
+
+  // The malformed lines after the last structure.
+  void seeMalformed(const std::vector<MalformedLine>& malformed) {
+    if (!malformed.empty() && !firstMalformed_) firstMalformed_ = malformed.front();
+  }
+
+ private:
+  bool hasRecord_ = false;
+  std::size_t firstLine_ = 0;
+  std::optional<MalformedLine> firstMalformed_;
+};
+
+void noteMalformedLines(const std::vector<MalformedLine>& malformed, Losses& losses,
+                        WarningList& warnings) {
+  losses.add(Loss::MalformedLines, static_cast<long>(malformed.size()));
+  for (const MalformedLine& line : malformed) {
+    warnings.add({line.lineNumber, "not a GEDCOM line (" + line.reason + "); skipped"});
   }
 }
 
-bool hasRecord(const std::vector<GedcomLine>& lines, std::string_view tag) {
-  for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
-    if (lines[at].level == 0 && lines[at].tag == tag) return true;
-  }
-  return false;
-}
-
-void checkIsGedcom(const GedcomLines& lines) {
-  if (hasRecord(lines.lines, "HEAD") || hasRecord(lines.lines, "INDI")) return;
-  if (!lines.malformed.empty() && (lines.lines.empty() || lines.malformed.front().lineNumber <
-                                                              lines.lines.front().lineNumber)) {
-    throw ImportError("this is not a GEDCOM file: " + lines.malformed.front().reason,
-                      lines.malformed.front().lineNumber);
-  }
-  throw ImportError("this is not a GEDCOM file: it has no HEAD and no INDI record");
-}
-
-void checkLimits(const GedcomRecords& records) {
-  if (records.persons.empty()) throw ImportError("the file holds no person (no INDI record)");
+// Refused at the record that passes a limit, before the rest is read.
+void checkLimits(const GedcomRecords& records, const GedcomLine& top) {
   if (records.persons.size() > static_cast<std::size_t>(kMostPersons)) {
-    throw ImportError("the file holds " + withThousands(static_cast<long>(records.persons.size())) +
-                      " persons; a PAF database holds at most " + withThousands(kMostPersons));
+    throw ImportError("the file holds more than " + withThousands(kMostPersons) +
+                          " persons; a PAF database holds at most " + withThousands(kMostPersons),
+                      top.lineNumber);
   }
   if (records.families.size() > static_cast<std::size_t>(kMostMarriages)) {
-    throw ImportError("the file holds " +
-                      withThousands(static_cast<long>(records.families.size())) +
-                      " families; a PAF database holds at most " + withThousands(kMostMarriages));
+    throw ImportError("the file holds more than " + withThousands(kMostMarriages) +
+                          " families; a PAF database holds at most " +
+                          withThousands(kMostMarriages),
+                      top.lineNumber);
   }
+}
+
+// One pass over the text: each structure of the top is read into the records
+// as it comes, and its lines are let go.
+GedcomRecords readRecords(std::string_view text, Losses& losses, WarningList& warnings) {
+  GedcomRecords records;
+  GedcomFileCheck check;
+  GedcomLineStream stream(text);
+  GedcomLines structure;
+  while (stream.next(structure)) {
+    check.see(structure);
+    noteMalformedLines(structure.malformed, losses, warnings);
+    addGedcomRecord(structure.lines, records, losses);
+    checkLimits(records, structure.lines.front());
+  }
+  check.seeMalformed(structure.malformed);
+  noteMalformedLines(structure.malformed, losses, warnings);
+  check.verify();
+  if (records.persons.empty()) throw ImportError("the file holds no person (no INDI record)");
+  return records;
 }
 
 void checkNameLimit(const NamePieceTable& names) {
@@ -60,12 +97,6 @@ void checkNameLimit(const NamePieceTable& names) {
   throw ImportError("the names and places need " + withThousands(static_cast<long>(names.size())) +
                     " name pieces; a PAF database holds at most " +
                     withThousands(kMostNameNumber - NamePieceTable::kFirstNumber + 1));
-}
-
-void sortByLine(std::vector<ImportWarning>& warnings) {
-  std::stable_sort(
-      warnings.begin(), warnings.end(),
-      [](const ImportWarning& a, const ImportWarning& b) { return a.lineNumber < b.lineNumber; });
 }
 
 template <typename Record>
@@ -116,17 +147,16 @@ ImportResult importGedcom(std::string_view bytes, const ImportOptions& options) 
     // On the heap, however short: a move of the result then keeps the views valid.
     result.text.reserve(std::max<std::size_t>(result.text.size(), 64));
   }
-  const GedcomLines lines = readGedcomLines(options.listLosses ? result.text : text.utf8);
-  checkIsGedcom(lines);
-  noteMalformedLines(lines, result);
-  const GedcomRecords records = readGedcomRecords(lines.lines, result.losses);
-  checkLimits(records);
+  WarningList warnings;
+  const GedcomRecords records =
+      readRecords(options.listLosses ? result.text : text.utf8, result.losses, warnings);
   if (options.listLosses) keepXrefs(records, result);
-  const RecordLinks links = linkRecords(records, result.losses, result.warnings);
+  const RecordLinks links = linkRecords(records, result.losses, warnings);
   ResolvedNames names = resolveNames(records, result.losses);
   checkNameLimit(names.pieces);
   result.database = lowerToPaf(records, links, std::move(names), result.losses);
-  sortByLine(result.warnings);
+  result.warningsLeftOut = warnings.leftOut();
+  result.warnings = warnings.takeKept();
   return result;
 }
 

@@ -27,7 +27,8 @@ struct ImportResult {
   std::string text;                           // the file as UTF-8, kept only for a report
   std::string charset;
   Losses losses;
-  std::vector<ImportWarning> warnings;
+  std::vector<ImportWarning> warnings;  // in line order, the first WarningList::kKept
+  std::size_t warningsLeftOut = 0;      // those after them
 };
 
 // The most a database can hold: RINs are followed up to 65535 unsigned; MRINs

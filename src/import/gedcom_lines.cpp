@@ -90,15 +90,6 @@ void appendWithoutDoubledAt(std::string& out, std::string_view value) {
 
 }  // namespace
 
-// At most the number of lines: every line end counted, CR LF once.
-std::size_t mostLines(std::string_view text) {
-  std::size_t ends = 1;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    ends += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
-  }
-  return ends;
-}
-
 namespace {
 
 // DOS programs ended a text file with Ctrl-Z (and some padded it with more).
@@ -114,35 +105,63 @@ std::string_view withoutDosEndOfFile(std::string_view text) {
 
 }  // namespace
 
-GedcomLines readGedcomLines(std::string_view text) {
-  text = withoutDosEndOfFile(text);
-  GedcomLines result;
-  // Reserved once: growing by doubling would hold the old array and the new at once.
-  result.lines.reserve(mostLines(text));
-  std::size_t lineNumber = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    const std::string_view raw = text.substr(start, end - start);
-    ++lineNumber;
-    start = end + 1;
-    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
-      ++start;
+GedcomLineStream::GedcomLineStream(std::string_view text) : text_(withoutDosEndOfFile(text)) {}
+
+bool GedcomLineStream::readLine(std::vector<MalformedLine>& malformed) {
+  while (at_ < text_.size()) {
+    std::size_t end = at_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    const std::string_view raw = text_.substr(at_, end - at_);
+    ++lineNumber_;
+    at_ = end + 1;
+    if (end < text_.size() && text_[end] == '\r' && at_ < text_.size() && text_[at_] == '\n') {
+      ++at_;
     }
     if (skipBlanks(raw).empty()) continue;
     GedcomLine line;
-    line.lineNumber = lineNumber;
+    line.lineNumber = lineNumber_;
     if (auto reason = parseLine(raw, line)) {
-      result.malformed.push_back({lineNumber, std::move(*reason)});
+      malformed.push_back({lineNumber_, std::move(*reason)});
       // A line with a level still ends the structures above it and takes the
       // lines below it away with it, unread.
       if (!line.levelRead) continue;
       line.xref = line.tag = line.value = {};
     }
-    result.lines.push_back(line);
+    pending_ = line;
+    return true;
   }
-  linkStructures(result.lines);
-  return result;
+  return false;
+}
+
+bool GedcomLineStream::next(GedcomLines& structure) {
+  structure.lines.clear();
+  structure.malformed.clear();
+  if (!pending_ && !readLine(structure.malformed)) return false;
+  structure.lines.push_back(*pending_);
+  pending_.reset();
+  const std::size_t top = structure.lines.front().level;
+  while (readLine(structure.malformed) && pending_->level > top) {
+    structure.lines.push_back(*pending_);
+    pending_.reset();
+  }
+  linkStructures(structure.lines);
+  return true;
+}
+
+GedcomLines readGedcomLines(std::string_view text) {
+  GedcomLines all;
+  GedcomLineStream stream(text);
+  GedcomLines structure;
+  while (stream.next(structure)) {
+    const std::size_t offset = all.lines.size();
+    for (GedcomLine& line : structure.lines) {
+      line.end += offset;
+      all.lines.push_back(line);
+    }
+    all.malformed.insert(all.malformed.end(), structure.malformed.begin(),
+                         structure.malformed.end());
+  }
+  return all;
 }
 
 std::string joinedValue(const std::vector<GedcomLine>& lines, std::size_t at) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,31 @@ struct GedcomLines {
   std::vector<MalformedLine> malformed;
 };
 
-// Splits UTF-8 text into GEDCOM lines. Lines may end in LF, CR LF or CR alone,
-// may begin with blanks, and may be of any length and level; empty lines are
-// passed over, lines that are not GEDCOM lines are listed in `malformed`.
+// Splits UTF-8 text into GEDCOM lines, one structure of the top at a time: a
+// line and the lines after it with a greater level. Lines may end in LF, CR LF
+// or CR alone, may begin with blanks, and may be of any length and level; empty
+// lines are passed over. It holds only the structure it hands out, so a file of
+// any size is read in the memory of its largest record.
+class GedcomLineStream {
+ public:
+  explicit GedcomLineStream(std::string_view text);
+
+  // The next structure's lines into `structure.lines` (their `end` counted within
+  // it), and the lines that are not GEDCOM lines met on the way into
+  // `structure.malformed`; false when the text has no more.
+  bool next(GedcomLines& structure);
+
+ private:
+  // Reads the next GEDCOM line into pending_, noting malformed ones.
+  bool readLine(std::vector<MalformedLine>& malformed);
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t lineNumber_ = 0;
+  std::optional<GedcomLine> pending_;
+};
+
+// The whole text's lines at once.
 GedcomLines readGedcomLines(std::string_view text);
 
 // Whether a tag is the one named: its size, then its few bytes, compared inline

@@ -209,31 +209,19 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
 
 }  // namespace
 
-GedcomRecords readGedcomRecords(const Lines& lines, Losses& losses) {
-  GedcomRecords records;
-  // Counted first, so that each list is allocated once.
-  std::size_t persons = 0, families = 0;
-  for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
-    persons += isTag(lines[at].tag, "INDI");
-    families += isTag(lines[at].tag, "FAM");
+void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& losses) {
+  const std::string_view tag = structure.front().tag;
+  if (isTag(tag, "INDI")) {
+    const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
+    losses.add(Loss::CustomStructures, customStructures(structure, 0));
+    records.persons.push_back(readPerson(structure, 0, losses));
+  } else if (isTag(tag, "FAM")) {
+    const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
+    losses.add(Loss::CustomStructures, customStructures(structure, 0));
+    records.families.push_back(readFamily(structure, 0, losses));
+  } else {
+    losses.add(Loss::CustomStructures, customStructures(structure, 0));
   }
-  records.persons.reserve(persons);
-  records.families.reserve(families);
-  for (std::size_t at = 0; at < lines.size(); at = lines[at].end) {
-    const std::string_view tag = lines[at].tag;
-    if (isTag(tag, "INDI")) {
-      const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
-      losses.add(Loss::CustomStructures, customStructures(lines, at));
-      records.persons.push_back(readPerson(lines, at, losses));
-    } else if (isTag(tag, "FAM")) {
-      const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
-      losses.add(Loss::CustomStructures, customStructures(lines, at));
-      records.families.push_back(readFamily(lines, at, losses));
-    } else {
-      losses.add(Loss::CustomStructures, customStructures(lines, at));
-    }
-  }
-  return records;
 }
 
 }  // namespace kelbra::import

@@ -51,10 +51,12 @@ struct GedcomRecords {
   std::vector<GedcomFamily> families;
 };
 
-// Reads the INDI and FAM records from the lines. Records of other kinds, and
-// substructures that the database has no place for (custom _TAG ones among them),
-// are passed over whole; those of persons and families are counted, each as the
-// loss of its person or family.
-GedcomRecords readGedcomRecords(const std::vector<GedcomLine>& lines, Losses& losses);
+// Takes one structure of the top, as the line stream hands it out, into the
+// records when it is an INDI or a FAM. Records of other kinds, and substructures
+// that the database has no place for (custom _TAG ones among them), are passed
+// over whole; those of persons and families are counted, each as the loss of its
+// person or family.
+void addGedcomRecord(const std::vector<GedcomLine>& structure, GedcomRecords& records,
+                     Losses& losses);
 
 }  // namespace kelbra::import

@@ -18,6 +18,9 @@ std::string_view lossText(Loss loss) {
       return "custom (_TAG) structures, skipped";
     case Loss::BrokenReferences:
       return "references to a record that does not exist, left out";
+    case Loss::MismatchedLinks:
+      return "FAMS or FAMC links to a family that does not have the person as husband, wife or "
+             "child, left out";
     case Loss::FurtherMarriages:
       return "further own families of a person (the database keeps the first)";
     case Loss::FurtherParents:

@@ -18,6 +18,7 @@ enum class Loss {
   MalformedLines,
   CustomStructures,
   BrokenReferences,
+  MismatchedLinks,
   FurtherMarriages,
   FurtherParents,
   FurtherPartners,

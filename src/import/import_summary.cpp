@@ -48,6 +48,10 @@ void printSummary(std::ostream& out, const ImportResult& result, const std::stri
       << " and " << counted(static_cast<long>(database.names.size()), "name piece", "name pieces")
       << " to " << folder << (written.replacedDatabase ? ", replacing the database there" : "")
       << ".\n";
+  if (written.undidInterrupted) {
+    out << "Undid first a replacement there that was cut off, which had left the old database "
+           "set aside.\n";
+  }
   if (written.removedIndex) out << "Removed the descent index kelbra.idx of the old data.\n";
   if (const DeepestAncestry deepest = deepestAncestry(database); deepest.rin != 0) {
     const std::string name = personName(database, deepest.rin);
@@ -80,9 +84,10 @@ void printWarnings(std::ostream& out, const std::string& file, const ImportResul
     if (warnings[i].lineNumber != 0) out << ":" << warnings[i].lineNumber;
     out << ": " << warnings[i].text << "\n";
   }
-  if (warnings.size() > most) {
+  const std::size_t all = warnings.size() + result.warningsLeftOut;
+  if (all > most) {
     out << "kelbra-import: "
-        << counted(static_cast<long>(warnings.size() - most), "more warning", "more warnings")
+        << counted(static_cast<long>(all - most), "more warning", "more warnings")
         << " not shown\n";
   }
 }

@@ -1,5 +1,7 @@
 #include "import/record_links.h"
 
+#include <algorithm>
+#include <compare>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,15 +15,15 @@ using Numbers = std::unordered_map<std::string_view, int>;
 // with the same id is warned about and cannot be referred to.
 template <typename Record>
 Numbers numbersByXref(const std::vector<Record>& records, std::string_view kind,
-                      std::vector<ImportWarning>& warnings) {
+                      WarningList& warnings) {
   Numbers numbers;
   numbers.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (records[i].xref.empty()) continue;
     if (!numbers.emplace(records[i].xref, static_cast<int>(i) + 1).second) {
-      warnings.push_back({records[i].lineNumber, "a second " + std::string(kind) + " @" +
-                                                     std::string(records[i].xref) +
-                                                     "@; references reach the first"});
+      warnings.add({records[i].lineNumber, "a second " + std::string(kind) + " @" +
+                                               std::string(records[i].xref) +
+                                               "@; references reach the first"});
     }
   }
   return numbers;
@@ -29,7 +31,7 @@ Numbers numbersByXref(const std::vector<Record>& records, std::string_view kind,
 
 class Linker {
  public:
-  Linker(const GedcomRecords& records, Losses& losses, std::vector<ImportWarning>& warnings)
+  Linker(const GedcomRecords& records, Losses& losses, WarningList& warnings)
       : records_(records),
         losses_(losses),
         warnings_(warnings),
@@ -44,12 +46,15 @@ class Linker {
   RecordLinks run() {
     RecordLinks links;
     links.families.reserve(records_.families.size());
+    listsChildren_.reserve(records_.families.size());
     for (std::size_t i = 0; i < records_.families.size(); ++i) {
       const int mrin = static_cast<int>(i) + 1;
       const LossesOf of(losses_, LossSubject::family(mrin));
       links.families.push_back(linkFamily(records_.families[i], mrin));
     }
+    std::sort(children_.begin(), children_.end());
     fillPartnersFromOwnFamilies(links.families);
+    families_ = &links.families;
     links.persons.reserve(records_.persons.size());
     for (std::size_t i = 0; i < records_.persons.size(); ++i) {
       const int rin = static_cast<int>(i) + 1;
@@ -62,9 +67,8 @@ class Linker {
  private:
   void warnBroken(const Reference& reference, std::string_view tag, std::string_view kind) {
     losses_.add(Loss::BrokenReferences);
-    warnings_.push_back({reference.lineNumber, std::string(tag) + " @" +
-                                                   std::string(reference.xref) + "@ names no " +
-                                                   std::string(kind) + "; left out"});
+    warnings_.add({reference.lineNumber, std::string(tag) + " @" + std::string(reference.xref) +
+                                             "@ names no " + std::string(kind) + "; left out"});
   }
 
   // The number of the record a reference names, 0 when it names none.
@@ -92,11 +96,20 @@ class Linker {
     losses_.add(Loss::FurtherPartners, family.furtherPartners);
     noteSpouse(couple.husband, mrin, 'M');
     noteSpouse(couple.wife, mrin, 'F');
+    bool listsChildren = false;
     for (const Reference& child : family.children) {
       const int rin = personOf(child, "CHIL");
-      if (rin != 0 && childOf_[rin] == 0) childOf_[rin] = mrin;
+      if (rin == 0) continue;
+      if (childOf_[rin] == 0) childOf_[rin] = mrin;
+      children_.push_back({rin, mrin});
+      listsChildren = true;
     }
+    listsChildren_.push_back(listsChildren);
     return couple;
+  }
+
+  bool isChildOf(int rin, int mrin) const {
+    return std::binary_search(children_.begin(), children_.end(), ChildLink{rin, mrin});
   }
 
   // A family that names no husband (or no wife) takes the man (or woman) who names
@@ -125,15 +138,45 @@ class Linker {
     if (sexByRole_[rin] == ' ') sexByRole_[rin] = sex;
   }
 
-  // The first reference that names an existing family; the others that do are
-  // counted as further families the database cannot link.
-  int firstFamily(const std::vector<Reference>& references, std::string_view tag, Loss further) {
+  enum class Role { Partner, Child };
+
+  bool isPartnerIn(int rin, int mrin) const {
+    const CoupleLinks& couple = (*families_)[static_cast<std::size_t>(mrin) - 1];
+    return couple.husband == rin || couple.wife == rin;
+  }
+
+  // A FAMS names a family that has the person as husband or wife (a free place
+  // in it was filled from the FAMS already). A FAMC names one that lists the
+  // person as a child, or lists no child at all, as files that keep only the
+  // person's side of the link write it.
+  bool linkHolds(int rin, int mrin, Role role) const {
+    if (role == Role::Partner) return isPartnerIn(rin, mrin);
+    return isChildOf(rin, mrin) || !listsChildren_[static_cast<std::size_t>(mrin) - 1];
+  }
+
+  void warnMismatched(const Reference& reference, std::string_view tag, Role role) {
+    losses_.add(Loss::MismatchedLinks);
+    warnings_.add({reference.lineNumber,
+                   std::string(tag) + " @" + std::string(reference.xref) +
+                       "@ names a family that does not have the person as " +
+                       (role == Role::Partner ? "husband or wife" : "a child") + "; left out"});
+  }
+
+  // The first reference that names an existing family with the person in that
+  // role (one before it that names a family without the person is warned about);
+  // the others after it are counted as further families the database cannot link.
+  int firstFamily(int rin, const std::vector<Reference>& references, std::string_view tag,
+                  Role role, Loss further) {
     int first = 0;
     for (const Reference& reference : references) {
       const int mrin = familyOf(reference, tag);
       if (mrin == 0) continue;
       if (first == 0) {
-        first = mrin;
+        if (linkHolds(rin, mrin, role)) {
+          first = mrin;
+        } else {
+          warnMismatched(reference, tag, role);
+        }
       } else if (mrin != first) {
         losses_.add(further);
       }
@@ -144,26 +187,35 @@ class Linker {
   PersonLinks linkPerson(const GedcomPerson& person, int rin) {
     PersonLinks links;
     links.sex = person.sex != ' ' ? person.sex : sexByRole_[rin];
-    links.ownMarriage = firstFamily(person.ownFamilies, "FAMS", Loss::FurtherMarriages);
+    links.ownMarriage =
+        firstFamily(rin, person.ownFamilies, "FAMS", Role::Partner, Loss::FurtherMarriages);
     if (links.ownMarriage == 0) links.ownMarriage = spouseIn_[rin];
-    links.parentsMarriage = firstFamily(person.parentFamilies, "FAMC", Loss::FurtherParents);
+    links.parentsMarriage =
+        firstFamily(rin, person.parentFamilies, "FAMC", Role::Child, Loss::FurtherParents);
     if (links.parentsMarriage == 0) links.parentsMarriage = childOf_[rin];
     return links;
   }
 
+  struct ChildLink {
+    int rin = 0, mrin = 0;
+    auto operator<=>(const ChildLink&) const = default;
+  };
+
   const GedcomRecords& records_;
   Losses& losses_;
-  std::vector<ImportWarning>& warnings_;
+  WarningList& warnings_;
   Numbers personNumbers_, familyNumbers_;
-  std::vector<int> childOf_;     // by RIN: the first family that lists the person as a child
-  std::vector<int> spouseIn_;    // by RIN: the first family with the person as husband or wife
-  std::vector<char> sexByRole_;  // by RIN: M as a husband, F as a wife
+  std::vector<int> childOf_;         // by RIN: the first family that lists the person as a child
+  std::vector<int> spouseIn_;        // by RIN: the first family with the person as husband or wife
+  std::vector<char> sexByRole_;      // by RIN: M as a husband, F as a wife
+  std::vector<ChildLink> children_;  // every CHIL that names a person, sorted
+  std::vector<bool> listsChildren_;  // by MRIN - 1: a CHIL of the family names a person
+  const std::vector<CoupleLinks>* families_ = nullptr;
 };
 
 }  // namespace
 
-RecordLinks linkRecords(const GedcomRecords& records, Losses& losses,
-                        std::vector<ImportWarning>& warnings) {
+RecordLinks linkRecords(const GedcomRecords& records, Losses& losses, WarningList& warnings) {
   return Linker(records, losses, warnings).run();
 }
 

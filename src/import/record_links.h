@@ -32,7 +32,6 @@ struct RecordLinks {
 
 // References that name no record are counted and warned about, as are the
 // further marriages and parents that the database cannot keep.
-RecordLinks linkRecords(const GedcomRecords& records, Losses& losses,
-                        std::vector<ImportWarning>& warnings);
+RecordLinks linkRecords(const GedcomRecords& records, Losses& losses, WarningList& warnings);
 
 }  // namespace kelbra::import

@@ -12,6 +12,7 @@ DataFileNames dataFileNamesIn(std::string_view dataPath) {
 }
 
 void Database::useDataPath(std::string dataPath) {
+  families_.reset();
   dataPath_ = std::move(dataPath);
   names_ = dataFileNamesIn(dataPath_);
 }
@@ -118,7 +119,19 @@ void Database::closeIndex() {
   file.close();
 }
 
+const FamilyTables& Database::familyTables(int lastYearShown) const {
+  if (families_) return *families_;
+  if (marriages_) {
+    families_.emplace(individuals(), *marriages_, lastYearShown);
+  } else {
+    const PafFile marriages(names_.marriages, MarriageRecord::kLength);
+    families_.emplace(individuals(), marriages, lastYearShown);
+  }
+  return *families_;
+}
+
 void Database::closeAll() {
+  families_.reset();
   individuals_.reset();
   marriages_.reset();
   namesFile_.reset();

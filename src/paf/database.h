@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "paf/family_tables.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
 
@@ -17,6 +18,10 @@ struct DataFileNames {
   std::string names;        // NAME2.DAT, the name pieces
   std::string index;        // the descent index
 };
+
+// kelbra-import's mark on a folder whose database it is switching to a new one:
+// while it stands, the folder holds a mixed set, and kelbra reads none of it.
+inline constexpr std::string_view kSwitchMarkerName = "KELBRA-IMPORT.SWITCH";
 
 // Every file name of a data path (one that ends in its folder separator).
 DataFileNames dataFileNamesIn(std::string_view dataPath);
@@ -73,8 +78,12 @@ class Database {
   // What the index file holds reaches the disk; a disk that refuses it fails here.
   // An index built beside that was not finished is removed instead.
   void closeIndex();
-  // Closes the PAF files and the index.
+  // Closes the PAF files and the index, and forgets the family tables.
   void closeAll();
+  // The children of each marriage and the marriages of each person, read from the
+  // individuals file (open) and the marriages file at the first call after the
+  // files were opened, and kept until they are closed.
+  const FamilyTables& familyTables(int lastYearShown) const;
   // Writes what the index buffers hold, when it is open.
   void flushIndex();
 
@@ -89,6 +98,7 @@ class Database {
   std::optional<PafFile> namesFile_;
   std::optional<IndexFile> index_;
   std::unique_ptr<ReplacementFile> indexBeside_;  // while a build writes beside
+  mutable std::optional<FamilyTables> families_;
 };
 
 }  // namespace kelbra

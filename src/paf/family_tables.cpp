@@ -61,11 +61,13 @@ FamilyTables::FamilyTables(const PafFile& individuals, const PafFile& marriages,
   childStart_ = std::move(children.start);
   children_ = std::move(children.items);
   pairs.clear();
+  partners_.assign(static_cast<std::size_t>(couples) + 1, {0, 0});
   for (int number = 1; number <= couples; ++number) {
     const MarriageRecord marriage = readMarriage(marriages, number + 1.0);
     const std::uint32_t order = dateOrder(marriage.date(), lastYearShown);
     const int husband = marriage.husbandRin();
     const int wife = marriage.wifeRin();
+    partners_[number] = {husband, wife};
     if (husband >= 1 && husband <= persons) pairs.push_back({husband, {order, number}});
     if (wife >= 1 && wife <= persons && wife != husband) pairs.push_back({wife, {order, number}});
   }

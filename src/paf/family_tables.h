@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "paf/byte_fields.h"
@@ -23,6 +24,12 @@ class FamilyTables {
     return slice(childStart_, children_, marriage);
   }
   std::span<const int> marriagesOf(int rin) const { return slice(marriageStart_, marriages_, rin); }
+  // The other partner of a marriage that names rin, or 0.
+  int spouseIn(int marriage, int rin) const {
+    if (marriage < 1 || static_cast<std::size_t>(marriage) >= partners_.size()) return 0;
+    const auto [husband, wife] = partners_[marriage];
+    return husband == rin ? wife : wife == rin ? husband : 0;
+  }
 
  private:
   static std::span<const int> slice(const std::vector<std::uint32_t>& start,
@@ -35,6 +42,7 @@ class FamilyTables {
   std::vector<int> children_;
   std::vector<std::uint32_t> marriageStart_;  // by RIN, one beyond the last
   std::vector<int> marriages_;
+  std::vector<std::pair<int, int>> partners_;  // by marriage number: husband and wife
 };
 
 // The order of a date: undated (year 0, or after the last year shown) after every

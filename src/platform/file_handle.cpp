@@ -204,4 +204,19 @@ void FileHandle::close() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
+void flushFolderToDisk(const std::filesystem::path& folder) {
+  int fd = -1;
+  do {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) fail();
+  int result = 0;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  const int error = errno;
+  ::close(fd);
+  if (result != 0 && error != EINVAL && error != ENOTSUP) throw Failure(failureCodeOf(error));
+}
+
 }  // namespace kelbra

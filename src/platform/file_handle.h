@@ -73,4 +73,8 @@ class FileHandle {
   int fd_ = -1;
 };
 
+// Waits until the folder's entries (files made, renamed or removed in it) are on
+// the disk. A file system that cannot flush a folder is no failure.
+void flushFolderToDisk(const std::filesystem::path& folder);
+
 }  // namespace kelbra

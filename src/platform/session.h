@@ -17,6 +17,8 @@ struct Session {
   Printer& printer;
   int currentYear;
   int location = 0;
+  // --private: the dates and places of living persons are not shown.
+  bool keepLivingPrivate = false;
 
   void at(int locationNumber) { location = locationNumber; }
   Screen& screen() { return console.screen(); }

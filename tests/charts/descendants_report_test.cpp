@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,13 +62,24 @@ std::string report(Scenario& scenario, std::string_view generations, std::string
   return testing::ahnentafel::textOf(scenario.fileBytes("DESCENDS.TXT"));
 }
 
-// The d'Aboville numbers and RINs of the entries, in the order printed.
+// The d'Aboville numbers and RINs of the entries, in the order printed: the lines
+// that begin, after their indent, with a number and two blanks.
 std::vector<std::pair<std::string, int>> entriesOf(const std::string& text) {
   std::vector<std::pair<std::string, int>> entries;
-  const std::regex entry(R"((?:^|\n) *([0-9.]+)  [^\n]*?\((\d+)\))");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
-       it != std::sregex_iterator(); ++it) {
-    entries.emplace_back((*it)[1], std::stoi((*it)[2]));
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[first]))) {
+      continue;
+    }
+    const std::size_t numberEnd = line.find_first_not_of("0123456789.", first);
+    if (numberEnd == std::string::npos || line.compare(numberEnd, 2, "  ") != 0) continue;
+    const std::size_t open = line.find('(', numberEnd);
+    if (open == std::string::npos) continue;
+    entries.emplace_back(line.substr(first, numberEnd - first), std::stoi(line.substr(open + 1)));
   }
   return entries;
 }
@@ -144,6 +156,51 @@ TEST(DescendantsReport, ChildNumbersAddTheChildsPlaceToTheParents) {
   } cases[] = {
       {"1", 1, "1.1"}, {"1", 10, "1.10"}, {"1.2", 3, "1.2.3"}, {"1.10.2", 11, "1.10.2.11"}};
   for (const auto& c : cases) EXPECT_EQ(childNumber(c.parent, c.k), c.number);
+}
+
+}  // namespace
+}  // namespace kelbra
+
+namespace kelbra {
+namespace {
+
+// Printed pages: RIN 1 and 126 descendants (RIN n the father of 2n and 2n + 1),
+// with a marriage line each, run over several pages; each page after the first
+// begins with its number, and none holds more than a sheet's 66 lines: the page
+// breaks once more than 56 are counted, after the entry or marriage under way.
+TEST(DescendantsReport, BreaksThePrintedPagesAndNumbersThem) {
+  Scenario scenario;
+  for (int rin = 1; rin <= 127; ++rin) {
+    scenario.paf.person(personOf("Lang", ("Given" + std::to_string(rin)).c_str()));
+  }
+  for (int father = 1; 2 * father + 1 <= 127; ++father) {
+    const int marriage = scenario.paf.marriage(father, 0);
+    scenario.paf.parents(2 * father, marriage);
+    scenario.paf.parents(2 * father + 1, marriage);
+  }
+  scenario.answersForNewIndex("", "1");
+  scenario.console.keys("F").line("1").keys("Y").line("").keys("P").keys("QK");
+  ASSERT_EQ(scenario.run(), 0);
+  const std::string printed = scenario.printer.bytes();
+  std::vector<std::string> pages;
+  for (std::size_t at = 0, next; at < printed.size(); at = next + 1) {
+    next = std::min(printed.find('\f', at), printed.size());
+    pages.push_back(printed.substr(at, next - at));
+  }
+  // 127 entries and 63 marriage lines: at least four pages, and the closing's.
+  ASSERT_GE(pages.size(), 5u);
+  for (std::size_t page = 1; page + 1 < pages.size(); ++page) {
+    SCOPED_TRACE(page);
+    const std::string header =
+        "\r\n\r\n" + std::string(35, ' ') + "Page  " + std::to_string(page + 1) + " \r\n\r\n";
+    EXPECT_TRUE(pages[page].starts_with(header)) << pages[page].substr(0, 60);
+  }
+  for (const std::string& page : pages) {
+    std::size_t lines = 0;
+    for (char c : page) lines += c == '\n';
+    EXPECT_LE(lines, 60u);
+  }
+  EXPECT_NE(printed.find("1.2.2.2.2.2.2  LANG, Given127 (127)"), std::string::npos);
 }
 
 }  // namespace

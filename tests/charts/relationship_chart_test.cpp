@@ -318,6 +318,27 @@ TEST(RelationshipChart, PathWordsNameEachAncestorBySexWhateverThePlace) {
       << chart;
 }
 
+// Without years the couple's names are joined by "and" alone.
+TEST(RelationshipChart, ACoupleWithoutYearsStandsWithoutAComma) {
+  Scenario s;
+  const int father = s.paf.person(testing::personOf("Ek", "Bo"));
+  const int mother = s.paf.person(testing::personOf("Ek", "Ia", "", 'F'));
+  const int marriage = s.paf.marriage(father, mother);
+  const int first = s.paf.person(testing::personOf("Ek", "Al"));
+  const int second = s.paf.person(testing::personOf("Ek", "Cy"));
+  s.paf.parents(first, marriage);
+  s.paf.parents(second, marriage);
+  s.answersForNewIndex("", "1");
+  scriptChart(s, first, second, "D");
+  s.console.keys("Q").keys("K");
+  EXPECT_EQ(s.run(), 0);
+  const std::string chart = textOf(s.fileBytes("RELATION.TXT"));
+  EXPECT_NE(chart.find("\n     " + named(father, "Bo EK") + " and " + named(mother, "Ia EK") +
+                       "\n     " + named(first, "Al EK") + "\n"),
+            std::string::npos)
+      << chart;
+}
+
 // A header that claims more persons than the file holds: one beyond its end is
 // no one, without names, dates or parents; the surname is missing, as the
 // other charts show it.

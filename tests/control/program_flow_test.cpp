@@ -99,6 +99,37 @@ TEST(ProgramFlow, ReportsMissingDataAndOffersReEnterOrQuit) {
   }
 }
 
+// kelbra-import marks the folder while it switches the database's files: until
+// the mark is gone, they may be a mix of the old set and the new one.
+TEST(ProgramFlow, AFolderMarkedAsBeingReplacedIsNotReadAndReEnterReadsItOnceTheMarkIsGone) {
+  Scenario s;
+  addCompleteTree(s.paf, 2);
+  s.paf.writeTo(s.folder());
+  s.writtenAlready = true;
+  const auto mark = s.folder() / "kelbra-import.switch";
+  testing::writeFile(mark, {'x', '\n'});
+  s.console.line(s.dataPath()).keys("r");
+  s.answersForNewIndex("", "1");
+  s.console.keys("q");
+  s.console.beforeEachWait = [&](std::size_t wait) {
+    if (wait == 2) {
+      EXPECT_FALSE(s.hasFile("kelbra.idx"));
+      std::filesystem::remove(mark);
+    }
+  };
+  EXPECT_EQ(s.run(), 0);
+  EXPECT_TRUE(s.hasFile("kelbra.idx"));
+  EXPECT_TRUE(screenMatches(s.console.screenAtWait(2), s.withPaths(afterBanner(R"(
+              Enter {drive:\path} of {PAF} data files ?  $DATA|
+|
+              {PAF }data in {$DATA} is being replaced|
+              (kelbra-import was cut off: run it on the folder again)|
+|
+              Press <{R}>e-enter or <{Q}>uit|
+^|
+)"))));
+}
+
 TEST(ProgramFlow, ShowsTheTypedPathWithTheBackslashItGot) {
   Scenario s;
   s.writtenAlready = true;

@@ -18,6 +18,7 @@
 
 #include "charts/descendant_family.h"
 #include "control/failure_handler.h"
+#include "import/replace_world.h"
 #include "kelbra_child.h"
 #include "platform/record_file.h"
 #include "support/paf_builder.h"
@@ -327,6 +328,97 @@ TEST(UntouchableFiles, APrinterFileThatIsAPafFileIsAPrinterThatCannotBeOpened) {
     observed.pafUnchanged = world.pafUnchanged();
     expectReportedAndAborted({Written::PrinterFile, "20140", true}, observed);
   }
+}
+
+// kelbra-import replacing a database, stopped at each of its renames by strace's
+// fault injection (the n-th rename gets a signal, or fails): kelbra finds the
+// whole old database or the whole new one, or the mark under which it reads none.
+class ImporterReplace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("strace -f -o /dev/null true >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "strace cannot trace a child on this machine";
+    }
+  }
+
+  // kelbra-import --force under strace with `inject` at its renames; its status.
+  // `limit` is run first in the subshell of kelbra-import alone: its standard
+  // error goes through a pipe, which a file size limit does not stop.
+  static int replaceUnder(const import::testing::ReplaceWorld& world, const std::string& inject,
+                          const std::string& limit = "") {
+    testing::writeText(world.root() / "family.ged", import::testing::kReplacingGedcom);
+    testing::writeText(world.root() / "replace.sh",
+                       "cd '" + world.root().string() + "'\n(" + limit +
+                           // The leak check cannot run in a traced process.
+                           "ASAN_OPTIONS=detect_leaks=0 exec strace -f -o /dev/null "
+                           "-e trace=rename,renameat,renameat2 "
+                           "-e inject=rename,renameat,renameat2:" +
+                           inject + " '" + KELBRA_IMPORT_BINARY +
+                           "' --force family.ged db 2>&1 >out) | cat >err\n"
+                           "exit ${PIPESTATUS[0]}\n");
+    const int status =
+        std::system(("bash '" + (world.root() / "replace.sh").string() + "'").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static constexpr int kRenames = 7;  // four old files aside, three new ones in place
+};
+
+TEST_F(ImporterReplace, ASignalAtEachRenameLeavesTheNewDatabaseWhole) {
+  for (int rename = 1; rename <= kRenames; ++rename) {
+    SCOPED_TRACE("SIGTERM at rename " + std::to_string(rename));
+    import::testing::ReplaceWorld world;
+    EXPECT_EQ(replaceUnder(world, "signal=TERM:when=" + std::to_string(rename)), 128 + SIGTERM);
+    EXPECT_EQ(world.holds(), import::testing::ReplaceWorld::Holds::NewDatabase) << world.listing();
+    EXPECT_TRUE(world.strayFiles().empty()) << world.listing();
+  }
+}
+
+TEST_F(ImporterReplace, AKillAtEachRenameLeavesTheMarkThatKelbraHonoursAndTheNextRunUndoes) {
+  for (int rename = 1; rename <= kRenames; ++rename) {
+    SCOPED_TRACE("SIGKILL at rename " + std::to_string(rename));
+    import::testing::ReplaceWorld world;
+    replaceUnder(world, "signal=KILL:when=" + std::to_string(rename));
+    ASSERT_EQ(world.holds(), import::testing::ReplaceWorld::Holds::Marked) << world.listing();
+    ChildRun child;
+    child.folder = world.root();
+    child.answers = world.folder().string() + "/\nq";
+    const ChildOutcome kelbra = testing::runKelbraChild(child);
+    EXPECT_NE(kelbra.out.find("is being replaced"), std::string::npos) << kelbra.out;
+    EXPECT_EQ(replaceUnder(world, "error=EPERM:when=999"), 0);
+    EXPECT_NE(
+        readText(world.root() / "out").find("Undid first a replacement there that was cut off"),
+        std::string::npos)
+        << readText(world.root() / "out");
+    EXPECT_EQ(world.holds(), import::testing::ReplaceWorld::Holds::NewDatabase) << world.listing();
+    EXPECT_TRUE(world.strayFiles().empty()) << world.listing();
+  }
+}
+
+TEST_F(ImporterReplace, ARenameThatFailsKeepsTheOldDatabaseAndSaysSo) {
+  for (int rename = 1; rename <= kRenames; ++rename) {
+    SCOPED_TRACE("EPERM at rename " + std::to_string(rename));
+    import::testing::ReplaceWorld world;
+    EXPECT_EQ(replaceUnder(world, "error=EPERM:when=" + std::to_string(rename)), 1);
+    EXPECT_NE(readText(world.root() / "err")
+                  .find(": Operation not permitted; the old database is kept as it was, and no "
+                        "new file was kept\nNothing was written.\n"),
+              std::string::npos)
+        << readText(world.root() / "err");
+    EXPECT_EQ(world.holds(), import::testing::ReplaceWorld::Holds::OldDatabase) << world.listing();
+    EXPECT_TRUE(world.strayFiles().empty()) << world.listing();
+  }
+}
+
+TEST_F(ImporterReplace, AFullDiskKeepsTheOldDatabase) {
+  import::testing::ReplaceWorld world;
+  // No file may grow: the first one written fails.
+  EXPECT_EQ(replaceUnder(world, "error=EPERM:when=999", "ulimit -f 0; "), 1);
+  EXPECT_NE(readText(world.root() / "err").find("the disk is full\nNothing was written.\n"),
+            std::string::npos)
+      << readText(world.root() / "err");
+  EXPECT_EQ(world.holds(), import::testing::ReplaceWorld::Holds::OldDatabase) << world.listing();
+  EXPECT_TRUE(world.strayFiles().empty()) << world.listing();
 }
 
 }  // namespace

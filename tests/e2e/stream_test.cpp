@@ -112,7 +112,41 @@ TEST_F(StreamTest, OptionsOtherThanPrinterHelpAndVersionAreRefused) {
   }
   const Outcome help = run("", "--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: kelbra [--printer DEST] [FILE.ged]\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: kelbra [--printer DEST] [--private] [FILE.ged]\n"))
+      << help.out;
+}
+
+}  // namespace
+}  // namespace kelbra
+
+namespace kelbra {
+namespace {
+
+// --private reaches the charts: a person born in 1990 is printed as living on the
+// screen and in the chart file, and without it the date is shown.
+TEST(StreamPrivate, TheOptionKeepsTheLivingPrivateOnScreenAndInTheFile) {
+  for (const bool keepPrivate : {true, false}) {
+    SCOPED_TRACE(keepPrivate);
+    TempFolder folder;
+    testing::PafBuilder builder;
+    testing::Person person = testing::personOf("Olsen", "Ola");
+    person.birth = testing::packDate(1990, 5, 4);
+    builder.person(person);
+    std::filesystem::create_directory(folder.path() / "paf");
+    builder.writeTo(folder.path() / "paf");
+    writeText(folder.path() / "in", "paf\n\n2\nadqk");
+    const std::string command = "cd " + shellQuoted(folder.path().string()) + " && timeout 20 " +
+                                shellQuoted(KELBRA_BINARY) + (keepPrivate ? " --private" : "") +
+                                " --printer out.prn < in > out 2> err";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readText(folder.path() / "err");
+    const std::string shown =
+        keepPrivate ? " 1  OLSEN, Ola (1) b: living" : " 1  OLSEN, Ola (1) b: 4 May 1990";
+    EXPECT_NE(readText(folder.path() / "out").find(shown + "\n"), std::string::npos);
+    EXPECT_NE(readText(folder.path() / "paf/AHNENTAF.TXT").find(shown + " \r\n"),
+              std::string::npos);
+  }
 }
 
 }  // namespace

@@ -244,6 +244,39 @@ TEST(GedcomImport, AFamilyWithTwoHusbandsOrTwoWivesKeepsTheFirstOfEachAndCountsT
   EXPECT_EQ(db.losses().count(Loss::FurtherPartners), 1);
 }
 
+// A link the family's own record denies would chart a person as another
+// couple's husband or child.
+TEST(GedcomImport, AFamsOrFamcToAFamilyWithoutThePersonIsWarnedAboutAndLeftOut) {
+  const std::string gedcom = gedcomOf(
+      "0 @I1@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n1 FAMS @F1@\n"  // lines 5-8
+      "0 @I2@ INDI\n1 NAME Carl /Holm/\n1 SEX M\n1 FAMS @F1@\n"  // 9-12
+      "0 @I3@ INDI\n1 NAME Otto /Lund/\n1 SEX M\n"               // 13-15
+      "1 FAMS @F1@\n"                                            // 16: F1 has a husband
+      "1 FAMS @F2@\n"                                            // 17: F2 has him
+      "0 @I4@ INDI\n1 NAME Ida /Holm/\n1 FAMC @F1@\n"            // 18-20
+      "0 @I5@ INDI\n1 NAME Eva /Holm/\n1 FAMC @F1@\n"            // 21-23: not a child of F1
+      "0 @I6@ INDI\n1 NAME Jon /Lund/\n1 FAMC @F2@\n"            // 24-26: F2 lists no child
+      "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I4@\n"
+      "0 @F2@ FAM\n1 HUSB @I3@\n");
+  const ImportedDatabase db(gedcom);
+  std::vector<std::pair<std::size_t, std::string>> warnings;
+  for (const auto& warning : db.result().warnings) {
+    warnings.emplace_back(warning.lineNumber, warning.text);
+  }
+  const std::vector<std::pair<std::size_t, std::string>> expected = {
+      {16, "FAMS @F1@ names a family that does not have the person as husband or wife; left out"},
+      {23, "FAMC @F1@ names a family that does not have the person as a child; left out"},
+  };
+  EXPECT_EQ(warnings, expected);
+  EXPECT_EQ(db.losses().count(Loss::MismatchedLinks), 2);
+  EXPECT_EQ(db.losses().count(Loss::FurtherMarriages), 0);
+  EXPECT_EQ(db.person(3).ownMarriage(), 2);
+  EXPECT_EQ(db.marriage(1).husbandRin(), 2);
+  EXPECT_EQ(db.person(4).parentsMarriage(), 1);
+  EXPECT_EQ(db.person(5).parentsMarriage(), 0);
+  EXPECT_EQ(db.person(6).parentsMarriage(), 2);
+}
+
 TEST(GedcomImport, BrokenReferencesAreWarnedAboutWithTheirLineAndLeftOut) {
   const std::string gedcom = gedcomOf(
       "0 @I1@ INDI\n"      // line 5
@@ -316,7 +349,10 @@ TEST(GedcomImport, LimitsAreCheckedBeforeAnythingIsWritten) {
           importGedcom(gedcomOf(persons));
         } catch (const ImportError& error) {
           EXPECT_STREQ(error.what(),
-                       "the file holds 65,536 persons; a PAF database holds at most 65,535");
+                       "the file holds more than 65,535 persons; a PAF database holds at most "
+                       "65,535");
+          // Refused at the INDI that passes the limit, after the four lines of the header.
+          EXPECT_EQ(error.lineNumber, 4u + 65536);
           throw;
         }
       },

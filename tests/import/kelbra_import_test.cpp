@@ -1,5 +1,6 @@
 // The real kelbra-import binary: its options, what it says, what it leaves in the
 // folder, and the chart kelbra then prints from the result.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -185,6 +186,7 @@ TEST_F(KelbraImport, WhatCannotBeImportedLeavesNothingWritten) {
   writeText(at("file"), "not a folder");
   writeText(at("family.ged"), kFamily);
   fs::create_directory(at("folder.ged"));
+  ASSERT_EQ(::mkfifo(at("pipe.ged").c_str(), 0600), 0);
   const struct {
     std::string arguments, err;
   } cases[] = {
@@ -197,6 +199,10 @@ TEST_F(KelbraImport, WhatCannotBeImportedLeavesNothingWritten) {
       {"nobody.ged db", "kelbra-import: nobody.ged: the file holds no person (no INDI record)\n"},
       {"missing.ged db", "kelbra-import: missing.ged: cannot read missing.ged: no such file\n"},
       {"folder.ged db", "kelbra-import: folder.ged: folder.ged is a folder\n"},
+      // Read whole, a pipe or a device would hang the import or never end.
+      {"pipe.ged db", "kelbra-import: pipe.ged: cannot read pipe.ged: it is not a regular file\n"},
+      {"/dev/zero db",
+       "kelbra-import: /dev/zero: cannot read /dev/zero: it is not a regular file\n"},
       {"family.ged file", "kelbra-import: family.ged: file is not a folder\n"},
   };
   for (const auto& [arguments, err] : cases) {
