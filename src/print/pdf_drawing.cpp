@@ -156,22 +156,31 @@ struct PdfDocument {
     cairo_set_font_matrix(cr, &size);
   }
 
+  // The texts of a sheet that share a pitch go to cairo as one glyph run: a
+  // drawing call has a cost of its own, whatever it draws.
   void show(const PrintedText& text) {
     std::string_view bytes = text.bytes;
     while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
     if (bytes.empty()) return;
-    usePitch(text.pitch);
+    if (text.pitch != fontPitch) {
+      showHeldGlyphs();
+      usePitch(text.pitch);
+    }
     const PrinterFont& font = printerFont();
     const double y = kEdge + text.line * kLineHeight + kBaseline;
-    glyphs.clear();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const auto byte = static_cast<std::uint8_t>(bytes[i]);
       const double x = kEdge + (text.x + static_cast<double>(i) * text.pitch) * kPointsPerUnit;
       glyphs.push_back({font.glyphs[byte], x, y});
     }
-    // Without the text beside them: cairo finds each glyph's character in the
-    // font's own map once, for the text a reader searches, not at every glyph.
+  }
+
+  // Without the text beside them: cairo finds each glyph's character in the
+  // font's own map once, for the text a reader searches, not at every glyph.
+  void showHeldGlyphs() {
+    if (glyphs.empty()) return;
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    glyphs.clear();
   }
 
   int fd;
@@ -197,6 +206,7 @@ PdfDocument* openDocument(int fd) {
 
 void addPage(PdfDocument* document, const PrintedPage* page) {
   for (const PrintedText& text : page->texts) document->show(text);
+  document->showHeldGlyphs();
   cairo_show_page(document->cr);
 }
 
