@@ -37,7 +37,8 @@ class DiscardingPrinter : public kelbra::Printer {
 };
 
 const char* const kPafNames[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"};
-const std::set<std::string> kWritable = {"kelbra.idx", "DESCDAT.TXT", "AHNENTAF.TXT"};
+const std::set<std::string> kWritable = {"kelbra.idx", "DESCDAT.TXT", "AHNENTAF.TXT",
+                                         "RELATION.TXT"};
 
 Bytes readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
