@@ -1,6 +1,5 @@
 #include "charts/ahnentafel_chart.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -9,6 +8,7 @@
 #include "charts/ahnentafel_entry.h"
 #include "charts/chart_closing.h"
 #include "index/index_entry.h"
+#include "index/index_walk.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
 
@@ -150,34 +150,24 @@ Step printRecord(Session& session, Database& database, ChartOutput& output, Walk
   return Step::GoOn;
 }
 
-// The records in order, those of each block read from the file taken where they
-// lie: the chart of a collapsed pedigree has millions.
+// In a wide tree, whose cache has grown past the processor's, the lines of the
+// persons a few records on are fetched from memory while this one prints.
+void fetchAhead(const AhnentafelLineCache& lines, const IndexAhead& ahead) {
+  if (!lines.grown() || !ahead.holds(kLookAhead)) return;
+  lines.prefetch(ahead.entry(kLookAhead).rin);
+  lines.prefetchTexts(ahead.entry(kLookAhead / 2).rin);
+}
+
+// The records in order; each next one is read at the walk's own step.
 void walkIndex(Session& session, Database& database, ChartOutput& output, Walk& walk) {
   session.at(kWalkStep);
   IndexFile& index = database.index();
-  const std::uint64_t recordCount = index.recordCount();
-  for (std::uint64_t r = 1; r <= recordCount;) {
+  visitIndexForward(index, 1, index.recordCount(), [&](IndexEntry entry, const IndexAhead& ahead) {
+    fetchAhead(walk.page.lines, ahead);
+    const Step step = printRecord(session, database, output, walk, entry);
     session.at(kWalkStep);
-    const IndexFile::Block block = index.blockHolding(r);
-    if (block.bytes.empty()) {
-      const IndexEntry entry = readIndexEntry(index, static_cast<double>(r++));
-      if (printRecord(session, database, output, walk, entry) == Step::Stop) return;
-      continue;
-    }
-    const std::uint64_t blockEnd = block.first + block.bytes.size() / IndexFile::kRecordLength;
-    for (const std::uint64_t end = std::min(blockEnd, recordCount + 1); r < end; ++r) {
-      session.at(kWalkStep);
-      // In a wide tree, whose cache has grown past the processor's, the lines of
-      // the persons a few records on are fetched from memory while this one prints.
-      if (walk.page.lines.grown() && r + kLookAhead < end) {
-        walk.page.lines.prefetch(decodeIndexEntryAt(block.bytes, r + kLookAhead - block.first).rin);
-        walk.page.lines.prefetchTexts(
-            decodeIndexEntryAt(block.bytes, r + kLookAhead / 2 - block.first).rin);
-      }
-      const IndexEntry entry = decodeIndexEntryAt(block.bytes, r - block.first);
-      if (printRecord(session, database, output, walk, entry) == Step::Stop) return;
-    }
-  }
+    return step == Step::GoOn;
+  });
 }
 
 }  // namespace

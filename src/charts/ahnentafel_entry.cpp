@@ -1,15 +1,11 @@
 #include "charts/ahnentafel_entry.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "charts/person_reading.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
-#include "platform/byte_scan.h"
 
 namespace kelbra {
 
@@ -74,63 +70,48 @@ void buildSpouseLines(AhnentafelBuffers& buffers, double rin, const PersonTexts&
   buildDeathLine(buffers.deathLine, spouse);
 }
 
+// The base individual's lines and the spouse's, built for the entry: each line
+// one text.
+struct BuiltLines {
+  std::string_view first;   // the whole line
+  std::string_view second;  // nothing
+  const std::string& death;
+};
+
+// A cached person's lines: the number text and the text after it, not joined (a
+// long chart prints millions), and the death line, checked when they were cached.
+struct CachedLines {
+  DigitText first;  // the number text
+  const CheckedText& second;
+  const CheckedText& death;
+};
+
 // Screen and disk first, the printer last, so that a printer fault leaves the
-// person shown and written.
-void outputLines(Session& session, ChartOutput& output, const std::string& line,
-                 const std::string& deathLine) {
-  const bool died = !deathLine.empty();
+// person shown and written. One copy for each kind of lines: the cached one is
+// the inner loop of a long chart.
+template <typename Lines>
+void outputLines(Session& session, ChartOutput& output, const Lines& lines) {
+  const bool died = !lines.death.empty();
   session.at(22120);
-  output.toScreen(line);
+  output.toScreen(lines.first, lines.second);
   session.at(22140);
-  output.toDisk(line);
+  output.toDisk(lines.first, lines.second);
   if (died) {
     session.at(22160);
-    output.toDisk(deathLine);
+    output.toDisk(lines.death);
     session.at(22180);
-    output.toScreen(deathLine);
+    output.toScreen(lines.death);
   }
   session.at(22200);
-  output.toPrinter(line);
+  output.toPrinter(lines.first, lines.second);
   if (died) {
     session.at(22220);
-    output.toPrinter(deathLine);
+    output.toPrinter(lines.death);
   }
 }
 
-// The same for a person's line given as its number text and the text after it,
-// which are not joined: a long chart prints millions.
-void outputLines(Session& session, ChartOutput& output, std::string_view number,
-                 const AhnentafelLineCache::Lines& lines) {
-  const bool died = !lines.deathLine.empty();
-  session.at(22120);
-  output.toScreen(number, lines.afterNumber);
-  session.at(22140);
-  // A number text is digits, a sign and blanks: never a control byte.
-  if (lines.afterNumberClean) {
-    output.toDiskClean(number, lines.afterNumber);
-  } else {
-    output.toDisk(number, lines.afterNumber);
-  }
-  if (died) {
-    session.at(22160);
-    if (lines.deathLineClean) {
-      output.toDiskClean(lines.deathLine, {});
-    } else {
-      output.toDisk(lines.deathLine);
-    }
-    session.at(22180);
-    output.toScreen(lines.deathLine);
-  }
-  session.at(22200);
-  output.toPrinter(number, lines.afterNumber);
-  if (died) {
-    session.at(22220);
-    output.toPrinter(lines.deathLine);
-  }
-}
-
-void outputLines(Session& session, ChartOutput& output, const AhnentafelBuffers& lines) {
-  outputLines(session, output, lines.line, lines.deathLine);
+void outputLines(Session& session, ChartOutput& output, const AhnentafelBuffers& buffers) {
+  outputLines(session, output, BuiltLines{buffers.line, {}, buffers.deathLine});
 }
 
 // The spouse of the base individual, from the own marriage in the marriages file,
@@ -167,11 +148,8 @@ const AhnentafelLineCache::Lines& linesOf(Session& session, const Database& data
   lines.held = false;  // until the person is read: a failure leaves no stale texts
   PersonTexts& person = page.buffers.person;
   readPersonInto(session, database, rin, person);
-  lines.afterNumber.clear();
-  appendAfterNumber(lines.afterNumber, rin, person);
-  buildDeathLine(lines.deathLine, person);
-  lines.afterNumberClean = ChartOutput::isClean(lines.afterNumber);
-  lines.deathLineClean = ChartOutput::isClean(lines.deathLine);
+  lines.afterNumber.rebuild([&](std::string& text) { appendAfterNumber(text, rin, person); });
+  lines.deathLine.rebuild([&](std::string& text) { buildDeathLine(text, person); });
   lines.rin = rin;
   lines.held = true;
   return lines;
@@ -179,72 +157,13 @@ const AhnentafelLineCache::Lines& linesOf(Session& session, const Database& data
 
 }  // namespace
 
-bool AhnentafelLineCache::Lines::holds(double wanted) const {
-  return held && std::bit_cast<std::uint64_t>(rin) == std::bit_cast<std::uint64_t>(wanted);
-}
-
-AhnentafelLineCache::AhnentafelLineCache(std::uint64_t persons)
-    : mostSlotBits_(
-          std::clamp(static_cast<int>(std::bit_width(persons)), kFirstSlotBits, kMostSlotBits)),
-      slots_(std::size_t{1} << slotBits_) {}
-
-AhnentafelLineCache::Lines& AhnentafelLineCache::slotOf(double rin) {
-  if (++lookups_ == kStretch) reviewSize();
-  return slots_[indexOf(rin)];
-}
-
-// Between two lookups, so that no slot handed out is moved.
-void AhnentafelLineCache::reviewSize() {
-  if (misses_ * 4 > lookups_ && slotBits_ < mostSlotBits_) {
-    slotBits_ = mostSlotBits_;
-    slots_ = std::vector<Lines>(std::size_t{1} << slotBits_);
-  }
-  lookups_ = 0;
-  misses_ = 0;
-}
-
-std::string_view AhnentafelNumberText::of(double number) {
-  if (counting_ && number == value_ + 1 && number < kCountingLimit) {
-    std::size_t digit = countedSize_ - 1;
-    while (counted_[digit] == '9') --digit;
-    if (counted_[digit] != ' ') {
-      value_ = number;
-      countOnAt(digit);
-      return {counted_.data(), countedSize_};
-    }
-  }
-  startFrom(number);
-  if (!counting_) return text_;
-  storeCounted(text_);
-  return {counted_.data(), countedSize_};
-}
-
-// The digit goes up by one and the nines after it become noughts, all in one store.
-void AhnentafelNumberText::countOnAt(std::size_t digit) {
-  byte_scan::countOnAt(counted_.data(), digit, countedSize_);
-}
-
-// A number that does not follow the last one, or whose last digit carries.
-void AhnentafelNumberText::startFrom(double number) {
-  value_ = number;
-  counting_ = number >= 0 && number < kCountingLimit && number == std::floor(number);
-  text_.clear();
-  appendNumberText(text_, number);
-}
-
-void AhnentafelNumberText::storeCounted(std::string_view text) {
-  std::array<char, kCountedWidth> whole{};
-  std::copy(text.begin(), text.end(), whole.begin());
-  countedSize_ = text.size();
-  std::memcpy(counted_.data(), whole.data(), kCountedWidth);
-}
-
 void printAhnentafelEntry(Session& session, Database& database, ChartOutput& output,
                           const IndexEntry& entry, AhnentafelPage& page) {
   session.at(22100);
   if (entry.number != 1) {
     const AhnentafelLineCache::Lines& lines = linesOf(session, database, entry.rin, page);
-    outputLines(session, output, page.number.of(entry.number), lines);
+    outputLines(session, output,
+                CachedLines{page.number.of(entry.number), lines.afterNumber, lines.deathLine});
     startNewPageWhenFull(session, output, page);
     return;
   }

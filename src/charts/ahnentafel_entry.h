@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "charts/ahnentafel_lines.h"
 #include "charts/chart_output.h"
 #include "charts/person_reading.h"
 #include "index/index_entry.h"
@@ -21,85 +19,6 @@ struct AhnentafelBuffers {
   PersonTexts person;
   std::string line;
   std::string deathLine;  // empty: the person has no death data
-};
-
-// The texts of a person's line after its number, and the death line, for the
-// RINs met last: pedigree collapse repeats one person under thousands of
-// numbers. Bounded: one slot for each value of a hash of the RIN, the newest
-// person in it. The files the texts come from do not change during a chart.
-class AhnentafelLineCache {
- public:
-  // 1,024 slots at first. A generation of a large collapsed tree holds thousands
-  // of persons, each met again in the generations after it: once more than a
-  // quarter of a stretch of lookups miss, the cache takes as many slots as the
-  // database has persons, up to 16,384. A small tree's chart, too short to miss
-  // that often, does not pay for slots it cannot fill.
-  explicit AhnentafelLineCache(std::uint64_t persons = 0);
-
-  struct Lines {
-    bool held = false;
-    double rin = 0;
-    std::string afterNumber;        // "  SMITH, John (12) b: 1820 , Leeds"
-    std::string deathLine;          // empty: the person has no death data
-    bool afterNumberClean = false;  // holds no control bytes (ChartOutput::isClean)
-    bool deathLineClean = false;
-    bool holds(double wanted) const;
-  };
-  // The slot of a RIN: its lines when it holds them, else the slot to fill, which
-  // the caller tells of with noteMiss.
-  Lines& slotOf(double rin);
-  void noteMiss() { ++misses_; }
-  // It has taken more slots than it started with.
-  bool grown() const { return slotBits_ > kFirstSlotBits; }
-  // Starts fetching the slot of a RIN into the processor's cache; after it, the
-  // texts the slot holds.
-  void prefetch(double rin) const { __builtin_prefetch(&slots_[indexOf(rin)]); }
-  void prefetchTexts(double rin) const {
-    const Lines& lines = slots_[indexOf(rin)];
-    __builtin_prefetch(lines.afterNumber.data());
-    __builtin_prefetch(lines.deathLine.data());
-  }
-
- private:
-  static constexpr int kFirstSlotBits = 10;
-  static constexpr int kMostSlotBits = 14;
-  static constexpr std::uint64_t kStretch = 65536;  // lookups between two looks at the misses
-  void reviewSize();
-  // Fibonacci hashing of the RIN's bits: whole RINs in a row take different slots.
-  std::size_t indexOf(double rin) const {
-    return (std::bit_cast<std::uint64_t>(rin) * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits_);
-  }
-
-  int slotBits_ = kFirstSlotBits;
-  int mostSlotBits_;
-  std::vector<Lines> slots_;
-  std::uint64_t lookups_ = 0;
-  std::uint64_t misses_ = 0;
-};
-
-// The number text (" 12") of the Ahnentafel numbers as the index gives them, one
-// after another: counted on in place from the last one when it is that plus one.
-// The text is valid until the next call.
-class AhnentafelNumberText {
- public:
-  std::string_view of(double number);
-
- private:
-  // A counted text is at most 16 bytes (a blank and 15 digits), and is always
-  // stored in one 16-byte piece: the line copies that follow at once read it in
-  // whole words, which a store of a single digit would hold up.
-  static constexpr std::size_t kCountedWidth = 16;
-  // Below 10^15 every whole number and its successor are exact.
-  static constexpr double kCountingLimit = 1e15;
-  void startFrom(double number);
-  void countOnAt(std::size_t digit);
-  void storeCounted(std::string_view text);
-
-  bool counting_ = false;  // value_ is whole and small enough to count on from
-  double value_ = 0;
-  std::string text_;  // the text of a number not counted, and the work space of one
-  alignas(kCountedWidth) std::array<char, kCountedWidth> counted_{};
-  std::size_t countedSize_ = 0;
 };
 
 // The printed page of the Ahnentafel chart, kept by its driver, with the buffers

@@ -90,7 +90,7 @@ void printReferral(Session& session, const Database& database, ChartOutput& outp
   appendDigitsOf(line, entry.rin);
   line += ") see No.";
   appendNumberText(line, firstNumber);
-  printLine(session, output, line, 30300);
+  printLine(session, output, line, 34300);
   startPageWhenFull(session, output, walk.page);
 }
 
@@ -116,12 +116,12 @@ void printGeneration(Session& session, Database& database, ChartOutput& output, 
                      OnceWalk& walk) {
   if (generation > 1) startNextGeneration(session, output, generation);
   printLine(session, output, implexLine(generation, walk.counter.census().generations[generation]),
-            30200);
+            34200);
   for (const Pending& pending : walk.pending) {
     if (pending.referral) {
       printReferral(session, database, output, pending.entry, pending.firstNumber, walk);
     } else {
-      session.at(30250);
+      session.at(34250);
       printAhnentafelEntry(session, database, output, pending.entry, walk.page);
     }
   }
@@ -144,7 +144,7 @@ bool reachGenerationOf(Session& session, Database& database, ChartOutput& output
 void walkIndex(Session& session, Database& database, ChartOutput& output, OnceWalk& walk) {
   bool stopped = false;
   visitIndexEntries(database.index(), [&](const IndexEntry& entry) {
-    session.at(30100);
+    session.at(34100);
     stopped = !reachGenerationOf(session, database, output, walk, entry.number);
     if (stopped) return false;
     if (walk.steps.standsIn(entry.number)) takeEntry(entry, walk);
@@ -154,7 +154,7 @@ void walkIndex(Session& session, Database& database, ChartOutput& output, OnceWa
 }
 
 void printTotals(Session& session, ChartOutput& output, const IndexCensus& census) {
-  session.at(30400);
+  session.at(34400);
   session.screen().endLine();
   output.toDisk("");
   output.toPrinter("");
@@ -162,7 +162,7 @@ void printTotals(Session& session, ChartOutput& output, const IndexCensus& censu
             "Entries in the index " + std::to_string(census.entries) + ", distinct ancestors " +
                 std::to_string(census.distinctAncestors) + ", deepest generation " +
                 std::to_string(census.deepestGeneration),
-            30410);
+            34410);
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ bool LeftOutBranches::leavesOut(std::uint64_t number) {
 ChartOutcome runAncestorOnceChart(Session& session, Database& database, ChartOutput& output) {
   chooseOutputs(session, output);
   openChartFiles(session, database, output, kDiskFileName);
-  session.at(30000);
+  session.at(34000);
   session.screen().clear();
   OnceWalk walk(database.individuals().recordCount());
   setUpPrinter(session, output);

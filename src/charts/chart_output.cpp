@@ -58,9 +58,13 @@ void ChartOutput::toScreen(std::string_view first, std::string_view second) {
   screen_.writeLine(first, second);
 }
 
+bool CheckedText::holdsControlByte(std::string_view text) {
+  return containsControlByte(text);
+}
+
 void ChartOutput::toDisk(std::string_view first, std::string_view second) {
   if (!containsControlByte(first) && !containsControlByte(second)) {
-    toDiskClean(first, second);
+    writeDiskLine(first, second);
     return;
   }
   joinedLine_.assign(first);
@@ -68,14 +72,11 @@ void ChartOutput::toDisk(std::string_view first, std::string_view second) {
   toDisk(joinedLine_);
 }
 
-void ChartOutput::toDiskClean(std::string_view first, std::string_view second) {
+// Texts known to hold no control bytes.
+void ChartOutput::writeDiskLine(std::string_view first, std::string_view second) {
   if (!choice_.disk) return;
   if (!diskFile_) throw Failure(kFileNotOpen);
   diskFile_->writeLine(first, second);
-}
-
-bool ChartOutput::isClean(std::string_view text) {
-  return !containsControlByte(text);
 }
 
 void ChartOutput::toPrinter(std::string_view first, std::string_view second) {

@@ -28,6 +28,36 @@ struct OutputChoice {
   bool disk = false;
 };
 
+// A chart text checked once for control bytes, for a text sent again and again:
+// the Ahnentafel chart's line cache holds a person's texts so, and the chart
+// output sends a clean one as it is.
+class CheckedText {
+ public:
+  // Builds the text anew, `build(std::string&)` appending to it, and checks it.
+  template <typename Build>
+  void rebuild(Build build) {
+    text_.clear();
+    build(text_);
+    clean_ = !holdsControlByte(text_);
+  }
+  const std::string& text() const { return text_; }
+  bool empty() const { return text_.empty(); }
+  // Holds no control bytes, which the chart files and the printer never get.
+  bool clean() const { return clean_; }
+
+ private:
+  static bool holdsControlByte(std::string_view text);
+
+  std::string text_;
+  bool clean_ = true;
+};
+
+// A number text (" 12", "-3", " 1.5", " nan"): digits, a sign, a point, letters
+// and blanks, never a control byte, and so not looked through for one.
+struct DigitText {
+  std::string_view text;
+};
+
 // The chart output: each chart line to the screen, and as chosen to the chart's
 // disk file and to the printer; and the lines on the printed page under way.
 //
@@ -66,11 +96,23 @@ class ChartOutput {
   // chart's lines need not be joined first.
   void toScreen(std::string_view first, std::string_view second);
   void toDisk(std::string_view first, std::string_view second);
-  // The same for texts already known to hold no control bytes (isClean).
-  void toDiskClean(std::string_view first, std::string_view second);
-  // Whether a text holds no control bytes, which the chart files never get.
-  static bool isClean(std::string_view text);
   void toPrinter(std::string_view first, std::string_view second);
+  // The same for a number text and a checked text, neither looked through again:
+  // a long chart's every line after the first few.
+  void toScreen(DigitText first, const CheckedText& second) { toScreen(first.text, second.text()); }
+  void toDisk(DigitText first, const CheckedText& second) {
+    if (second.clean()) {
+      writeDiskLine(first.text, second.text());
+    } else {
+      toDisk(first.text, std::string_view(second.text()));
+    }
+  }
+  void toPrinter(DigitText first, const CheckedText& second) {
+    toPrinter(first.text, std::string_view(second.text()));
+  }
+  void toScreen(const CheckedText& line) { toScreen(line.text()); }
+  void toDisk(const CheckedText& line) { toDisk(DigitText{}, line); }
+  void toPrinter(const CheckedText& line) { toPrinter(line.text()); }
   // With the disk chosen and no disk file open it fails, rather than lose the line
   // unseen. A control byte in the line (from a stored piece or a typed title) is
   // written as "?" here and on the printer, so that the file shown on a terminal
@@ -103,6 +145,7 @@ class ChartOutput {
   template <typename PrinterStep>
   void reportingDeviceFaults(PrinterStep step);
   void sendPrinterLine();
+  void writeDiskLine(std::string_view first, std::string_view second);
 
   Screen& screen_;
   Printer& printer_;

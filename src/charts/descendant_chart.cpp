@@ -11,6 +11,7 @@
 #include "charts/person_entry.h"
 #include "charts/relationship_sentence.h"
 #include "index/index_entry.h"
+#include "index/index_walk.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
 #include "select/selection_form.h"
@@ -28,7 +29,7 @@ struct LineEnds {
   IndexEntry ancestor;  // the ancestor's record: the chart starts from it
   std::uint64_t ancestorPosition = 0;
   double descendantNumber = 0;
-  double recordCount = 0;  // records of the descent index
+  std::uint64_t recordCount = 0;  // records of the descent index
 };
 
 bool pickIndividual(Session& session, Database& database, std::string_view title, double& rin) {
@@ -58,32 +59,32 @@ void prepare(Session& session, Database& database, ChartOutput& output, LineEnds
   openChartFiles(session, database);
   output.open({});
   output.keepPrinterOff(database.pafIdentities());
-  ends.recordCount = static_cast<double>(database.index().recordCount());
+  ends.recordCount = database.index().recordCount();
 }
 
 bool findDescendant(Session& session, Database& database, LineEnds& ends) {
   session.at(2900);
-  IndexFile& index = database.index();
-  for (double position = 1; position <= ends.recordCount; ++position) {
-    const IndexEntry entry = readIndexEntry(index, position);
-    if (entry.rin != ends.descendantRin) continue;
-    ends.descendantNumber = entry.number;
-    return true;
-  }
-  return false;
+  bool found = false;
+  visitIndexForward(database.index(), 1, ends.recordCount,
+                    [&](IndexEntry entry, const IndexAhead&) {
+                      if (entry.rin != ends.descendantRin) return true;
+                      ends.descendantNumber = entry.number;
+                      found = true;
+                      return false;
+                    });
+  return found;
 }
 
 bool findAncestor(Session& session, Database& database, LineEnds& ends) {
   session.at(2920);
   IndexFile& index = database.index();
-  for (double position = ends.recordCount; position >= 1; --position) {
-    const IndexEntry entry = readIndexEntry(index, position);
-    if (entry.rin != ends.ancestorRin) continue;
-    ends.ancestor = entry;
-    ends.ancestorPosition = static_cast<std::uint64_t>(position);
-    return true;
-  }
-  return false;
+  const std::uint64_t position =
+      findIndexBackward(index, ends.recordCount,
+                        [&](const IndexEntry& entry) { return entry.rin == ends.ancestorRin; });
+  if (position == 0) return false;
+  ends.ancestor = readIndexEntry(index, static_cast<double>(position));
+  ends.ancestorPosition = position;
+  return true;
 }
 
 // The descendant is on the line when halving the ancestor's number reaches the
@@ -214,7 +215,7 @@ ChartOutcome walkLine(Session& session, Database& database, ChartOutput& output,
     return printRelationshipSentence(session, database, output, chart);
   }
   IndexFile& index = database.index();
-  auto scanPosition = static_cast<std::uint64_t>(ends.recordCount);
+  std::uint64_t scanPosition = ends.recordCount;
   for (;;) {
     session.at(3300);
     scanPosition = nextPositionOnLine(index, chart, scanPosition);

@@ -60,11 +60,14 @@ std::size_t indentOf(int generation) {
   return std::min<std::size_t>(2 * static_cast<std::size_t>(generation - 1), kMostIndent);
 }
 
+// A block of lines, an entry's or a marriage's, and the printed page's check
+// after it: a page breaks between blocks, never inside one.
 void printLines(Report& report, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     report.session.at(33300);
     report.output.line(line);
   }
+  startPageWhenFull(report.session, report.output, report.page);
 }
 
 // "SMITH, John William (12)"
@@ -164,7 +167,6 @@ void printDescendant(Report& report, int rin, const std::string& number, int gen
   appendWrapped(lines, text, indent, indent + kContinuation);
   printLines(report, lines);
   if (!again) printFamilies(report, rin, number, generation);
-  startPageWhenFull(report.session, report.output, report.page);
 }
 
 // Empty: all; a number above 53 is 53, one below 1 is 1 (the person alone).

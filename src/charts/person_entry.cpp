@@ -6,6 +6,7 @@
 
 #include "charts/person_reading.h"
 #include "index/index_entry.h"
+#include "index/index_walk.h"
 #include "paf/name_pieces.h"
 #include "paf/number_text.h"
 #include "paf/packed_date.h"

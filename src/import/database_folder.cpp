@@ -336,7 +336,15 @@ FolderWritten writeDatabaseFolder(const fs::path& folder, const PafDatabase& dat
                                   Replace replace, FolderSteps* steps) {
   makeFolder(folder);
   const bool undid = undoInterruptedSwitch(folder);
-  if (replace == Replace::No) refuseExistingDatabase(folder);
+  if (replace == Replace::No) {
+    try {
+      refuseExistingDatabase(folder);
+    } catch (const ImportError& error) {
+      if (!undid) throw;
+      throw ImportError(std::string(error.what()) +
+                        " (a replacement of it that was cut off was undone first)");
+    }
+  }
   removeStrayFiles(folder);
   DatabaseSwitch databaseSwitch(folder, steps);
   databaseSwitch.stage(kDatabaseNames[0], database.individualsFile());

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "index/index_entry.h"
+#include "index/index_walk.h"
 #include "index/per_rin_table.h"
 #include "platform/record_file.h"
 
@@ -61,23 +62,11 @@ class IndexCounter {
   PerRinTable<Sighting> seen_;
 };
 
-// Calls visit(entry) for each record of the index in order, until it returns false;
-// the records of each block read are taken where they lie.
+// Calls visit(entry) for each record of the index in order, until it returns false.
 template <typename Visit>
 void visitIndexEntries(IndexFile& index, Visit visit) {
-  const std::uint64_t recordCount = index.recordCount();
-  for (std::uint64_t r = 1; r <= recordCount;) {
-    const IndexFile::Block block = index.blockHolding(r);
-    if (block.bytes.empty()) {
-      if (!visit(readIndexEntry(index, static_cast<double>(r++)))) return;
-      continue;
-    }
-    const std::uint64_t blockEnd = block.first + block.bytes.size() / IndexFile::kRecordLength;
-    for (const std::uint64_t end = blockEnd < recordCount + 1 ? blockEnd : recordCount + 1; r < end;
-         ++r) {
-      if (!visit(decodeIndexEntryAt(block.bytes, r - block.first))) return;
-    }
-  }
+  visitIndexForward(index, 1, index.recordCount(),
+                    [&](IndexEntry entry, const IndexAhead&) { return visit(entry); });
 }
 
 }  // namespace kelbra

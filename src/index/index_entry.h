@@ -46,23 +46,4 @@ inline IndexEntry readIndexEntry(IndexFile& file, double recordNumber) {
   return decodeIndexEntry(file.read(recordNumber));
 }
 
-// The last record at or below position whose number is the one sought, or 0
-// when there is none: the descendant chart looks for each next number of its
-// line from the end of the index upwards, over millions of records.
-inline std::uint64_t findNumberDownFrom(IndexFile& file, std::uint64_t position, double number) {
-  while (position > 0) {
-    const IndexFile::Block block = file.blockHolding(position);
-    if (block.bytes.empty()) {
-      if (readIndexEntry(file, static_cast<double>(position)).number == number) return position;
-      --position;
-      continue;
-    }
-    for (std::uint64_t at = position; at >= block.first; --at) {
-      if (decodeIndexEntryAt(block.bytes, at - block.first).number == number) return at;
-    }
-    position = block.first - 1;
-  }
-  return 0;
-}
-
 }  // namespace kelbra

@@ -126,7 +126,7 @@ bool beginsWithPositiveNumber(std::string_view text) {
 // Every piece of every chart entry comes here.
 std::size_t shownLengthOfAsciiPiece(std::string_view piece) {
   // The first byte stays whatever it is.
-  const std::size_t shown = byte_scan::asciiShownLength(piece.substr(1));
+  const std::size_t shown = byte_scan::asciiShownLength({piece.data() + 1, kPieceLength - 1});
   return shown == byte_scan::kNotAscii ? 0 : 1 + shown;
 }
 
@@ -151,7 +151,7 @@ std::string_view trailingTrim(std::string_view text) {
 
 std::string_view trimForShow(std::string_view text) {
   if (text.size() == kPieceLength) {
-    if (const std::size_t shown = shownLengthOfAsciiPiece(text)) return text.substr(0, shown);
+    if (const std::size_t shown = shownLengthOfAsciiPiece(text)) return {text.data(), shown};
   }
   while (text.size() > 1 && isFillerOfShownText(text.back())) text.remove_suffix(1);
   return text;

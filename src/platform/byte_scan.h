@@ -241,15 +241,27 @@ inline bool isPrintableAscii(std::string_view text) {
 // last sixteen overlap those before. Every piece of every chart entry comes here.
 inline std::size_t asciiShownLength(std::string_view text) {
   if (text.size() < 16) return plain::asciiShownLength(text);
+  // Of sixteen bytes from `from`: a bit for each above the blank, or none but
+  // bit 16 when one is from 128 up.
+  const auto aboveBlank = [&](std::size_t from) {
+    const __m128i bytes = detail::loadSixteen(text.data() + from);
+    if (_mm_movemask_epi8(bytes) != 0) return 1u << 16;
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(' '))));
+  };
+  const auto endOf = [](std::size_t from, unsigned above) {
+    return from + 32 - static_cast<std::size_t>(std::countl_zero(above));
+  };
+  // A name piece is sixteen bytes after its first: one look.
+  if (text.size() == 16) {
+    const unsigned above = aboveBlank(0);
+    if (above >> 16 != 0) return kNotAscii;
+    return above == 0 ? 0 : endOf(0, above);
+  }
   std::size_t shown = 0;
   const auto look = [&](std::size_t from) {
-    const __m128i bytes = detail::loadSixteen(text.data() + from);
-    if (_mm_movemask_epi8(bytes) != 0) return false;
-    const auto above =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(' '))));
-    if (above != 0) {
-      shown = std::max(shown, from + 32 - static_cast<std::size_t>(std::countl_zero(above)));
-    }
+    const unsigned above = aboveBlank(from);
+    if (above >> 16 != 0) return false;
+    if (above != 0) shown = std::max(shown, endOf(from, above));
     return true;
   };
   std::size_t i = 0;

@@ -207,7 +207,7 @@ void FileHandle::close() {
 void flushFolderToDisk(const std::filesystem::path& folder) {
   int fd = -1;
   do {
-    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) fail();
   int result = 0;

@@ -175,7 +175,8 @@ TEST(AhnentafelNumberText, CountsOnAsTheNumberPrinterWrites) {
   };
   for (const auto& run : runs) {
     AhnentafelNumberText counter;
-    for (const double number : run) EXPECT_EQ(counter.of(number), numberText(number)) << number;
+    for (const double number : run)
+      EXPECT_EQ(counter.of(number).text, numberText(number)) << number;
   }
 }
 

@@ -105,5 +105,46 @@ TEST(ChartOutput, ADiskFileThatCannotBeCreatedLeavesTheDiskUnchosen) {
   EXPECT_FALSE(s.output.choice().disk);
 }
 
+// A checked text goes out as the same text unchecked would, also once it is
+// built again with other bytes: the check follows each new text.
+TEST(ChartOutput, ACheckedTextIsSentAsItsTextWouldBe) {
+  const std::string texts[] = {
+      "plain",    "",          std::string("nu\0l", 4), "esc\x1b[2J", "del\x7f",
+      "tab\tend", "\x82 kept", "sixteen bytes ok"};
+  Scenario checked;
+  Scenario plain;
+  for (Scenario* s : {&checked, &plain}) {
+    s->output.open({.printer = true, .disk = true}, s->dataPath() + "CHART.TXT", {});
+  }
+  CheckedText text;
+  for (const std::string_view first : {" 12", "-3", " 1.5", " nan", ""}) {
+    for (const std::string& second : texts) {
+      text.rebuild([&](std::string& built) { built += second; });
+      EXPECT_EQ(text.text(), second);
+      checked.output.toDisk(DigitText{first}, text);
+      checked.output.toDisk(text);
+      checked.output.toPrinter(DigitText{first}, text);
+      checked.output.toPrinter(text);
+      checked.output.toScreen(DigitText{first}, text);
+      checked.output.toScreen(text);
+      plain.output.toDisk(first, second);
+      plain.output.toDisk(second);
+      plain.output.toPrinter(first, second);
+      plain.output.toPrinter(second);
+      plain.output.toScreen(first, second);
+      plain.output.toScreen(second);
+    }
+  }
+  checked.output.closeDiskFile();
+  plain.output.closeDiskFile();
+  const std::string written = fileText(checked, "CHART.TXT");
+  EXPECT_EQ(written, fileText(plain, "CHART.TXT"));
+  EXPECT_EQ(written.find('\x1b'), std::string::npos);
+  EXPECT_NE(written.find("esc?[2J"), std::string::npos);
+  EXPECT_EQ(checked.printer.bytes(), plain.printer.bytes());
+  EXPECT_EQ(testing::renderScreen(checked.console.screen()),
+            testing::renderScreen(plain.console.screen()));
+}
+
 }  // namespace
 }  // namespace kelbra

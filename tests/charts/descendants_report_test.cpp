@@ -160,3 +160,48 @@ TEST(DescendantsReport, ChildNumbersAddTheChildsPlaceToTheParents) {
 
 }  // namespace
 }  // namespace kelbra
+
+namespace kelbra {
+namespace {
+
+// Printed pages: RIN 1 and 126 descendants (RIN n the father of 2n and 2n + 1),
+// with a marriage line each, run over several pages; each page after the first
+// begins with its number, and none holds more than a sheet's 66 lines: the page
+// breaks once more than 56 are counted, after the entry or marriage under way.
+TEST(DescendantsReport, BreaksThePrintedPagesAndNumbersThem) {
+  Scenario scenario;
+  for (int rin = 1; rin <= 127; ++rin) {
+    scenario.paf.person(personOf("Lang", ("Given" + std::to_string(rin)).c_str()));
+  }
+  for (int father = 1; 2 * father + 1 <= 127; ++father) {
+    const int marriage = scenario.paf.marriage(father, 0);
+    scenario.paf.parents(2 * father, marriage);
+    scenario.paf.parents(2 * father + 1, marriage);
+  }
+  scenario.answersForNewIndex("", "1");
+  scenario.console.keys("F").line("1").keys("Y").line("").keys("P").keys("QK");
+  ASSERT_EQ(scenario.run(), 0);
+  const std::string printed = scenario.printer.bytes();
+  std::vector<std::string> pages;
+  for (std::size_t at = 0, next; at < printed.size(); at = next + 1) {
+    next = std::min(printed.find('\f', at), printed.size());
+    pages.push_back(printed.substr(at, next - at));
+  }
+  // 127 entries and 63 marriage lines: at least four pages, and the closing's.
+  ASSERT_GE(pages.size(), 5u);
+  for (std::size_t page = 1; page + 1 < pages.size(); ++page) {
+    SCOPED_TRACE(page);
+    const std::string header =
+        "\r\n\r\n" + std::string(35, ' ') + "Page  " + std::to_string(page + 1) + " \r\n\r\n";
+    EXPECT_TRUE(pages[page].starts_with(header)) << pages[page].substr(0, 60);
+  }
+  for (const std::string& page : pages) {
+    std::size_t lines = 0;
+    for (char c : page) lines += c == '\n';
+    EXPECT_LE(lines, 60u);
+  }
+  EXPECT_NE(printed.find("1.2.2.2.2.2.2  LANG, Given127 (127)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelbra

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "replace_world.h"
@@ -74,6 +75,29 @@ TEST(DatabaseFolder, AKillAfterAnyOperationIsUndoneByTheNextRunAndKelbraReadsNoM
     EXPECT_EQ(world.holds(), Holds::NewDatabase) << world.listing();
     EXPECT_TRUE(world.strayFiles().empty()) << world.listing();
   }
+}
+
+TEST(DatabaseFolder, WithoutForceAReplacementCutOffIsUndoneAndTheOldDatabaseKept) {
+  const std::vector<std::string> operations = operationsOfAReplace();
+  // Killed once the first new file is in place, the old ones all aside.
+  const auto firstPut = std::find(operations.begin(), operations.end(), "put INDIV2.DAT in place");
+  ASSERT_NE(firstPut, operations.end());
+  const int step = static_cast<int>(firstPut - operations.begin()) + 1;
+  ReplaceWorld world;
+  kelbra::testing::exitStatusOfAChild([&] {
+    StepFault fault(StepFault::Kind::Signal, step, SIGKILL);
+    writeDatabaseFolder(world.folder(), world.database(), Replace::Yes, &fault);
+  });
+  ASSERT_EQ(world.holds(), Holds::Marked) << world.listing();
+  try {
+    writeDatabaseFolder(world.folder(), world.database(), Replace::No);
+    ADD_FAILURE() << "the old database was replaced without --force";
+  } catch (const ImportError& error) {
+    EXPECT_NE(std::string(error.what()).find("was undone first"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(world.holds(), Holds::OldDatabase) << world.listing();
+  EXPECT_TRUE(world.strayFiles().empty()) << world.listing();
 }
 
 TEST(DatabaseFolder, ARenameThatFailsPutsTheOldDatabaseBackAndSaysSo) {
