@@ -3,16 +3,23 @@
 // chart to disk, on the demo database and on a complete pedigree of 2,047 persons
 // (11 generations, every person born, dead and placed). Each is compared with the
 // same binary's --version, the floor of process start-up: at most 2 times as long.
+// --version and the demo session are also run by the build without the PDF
+// printer (kelbra-without-pdf), which loads no PDF library: kelbra, whose PDF
+// drawing is loaded only for a PDF, at most 1.5 times as long.
 //
 // Each is the fastest of 12 short repetitions, taken in a shuffled order.
 //
-//   small_tree_bench [benchmark options]
+//   [KELBRA_BENCH_PROGRAM=path] small_tree_bench [benchmark options]
+//
+// KELBRA_BENCH_PROGRAM runs another kelbra (an earlier build) in place of this
+// tree's, side by side with this tree's build without the PDF printer.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,23 +35,36 @@ using kelbra::testing::writeText;
 
 constexpr int kPedigreePersons = 2047;
 
-// Runs kelbra with the arguments, standard input from a file and standard output
+const char* kelbraProgram() {
+  static const char* const program = [] {
+    const char* other = std::getenv("KELBRA_BENCH_PROGRAM");
+    return other != nullptr && *other != '\0' ? other : KELBRA_BINARY;
+  }();
+  return program;
+}
+
+// Runs a kelbra with the arguments, standard input from a file and standard output
 // and error to /dev/null; its exit status, or -1 when it could not be run.
-int runKelbra(const std::vector<std::string>& arguments, const std::string& input) {
+int runProgram(const char* program, const std::vector<std::string>& arguments,
+               const std::string& input) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>(KELBRA_BINARY)};
+  std::vector<char*> argv{const_cast<char*>(program)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, KELBRA_BINARY, &files, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, program, &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   int status = 0;
   if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+int runKelbra(const std::vector<std::string>& arguments, const std::string& input) {
+  return runProgram(kelbraProgram(), arguments, input);
 }
 
 // A complete pedigree in which every given name is a person's own.
@@ -77,20 +97,36 @@ struct Tree {
   bool ok = false;
 };
 
-void version(benchmark::State& state) {
+void versionOf(benchmark::State& state, const char* program) {
   const TempFolder folder;
   writeText(folder.path() / "empty.txt", "");
   int status = 0;
-  for (auto _ : state) status = runKelbra({"--version"}, folder / "empty.txt");
+  for (auto _ : state) status = runProgram(program, {"--version"}, folder / "empty.txt");
   if (status != 0) state.SkipWithError("kelbra --version failed");
 }
 
-void chartOf(benchmark::State& state, void (*write)(const fs::path&)) {
+void version(benchmark::State& state) {
+  versionOf(state, kelbraProgram());
+}
+
+void versionWithoutPdf(benchmark::State& state) {
+  versionOf(state, KELBRA_WITHOUT_PDF_BINARY);
+}
+
+void sessionOf(benchmark::State& state, const char* program, void (*write)(const fs::path&)) {
   const Tree tree(write);
   int status = 0;
-  for (auto _ : state) status = runKelbra({"--printer", "/dev/null"}, tree.answers());
+  for (auto _ : state) status = runProgram(program, {"--printer", "/dev/null"}, tree.answers());
   if (!tree.ok || status != 0) state.SkipWithError("kelbra did not end at its end");
   if (!fs::exists(tree.folder.path() / "db/AHNENTAF.TXT")) state.SkipWithError("no chart");
+}
+
+void chartOf(benchmark::State& state, void (*write)(const fs::path&)) {
+  sessionOf(state, kelbraProgram(), write);
+}
+
+void chartWithoutPdfOf(benchmark::State& state, void (*write)(const fs::path&)) {
+  sessionOf(state, KELBRA_WITHOUT_PDF_BINARY, write);
 }
 
 }  // namespace
@@ -120,8 +156,16 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Process/pedigree_2047", chartOf, writePedigree)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
+  benchmark::RegisterBenchmark("WithoutPdf/version", versionWithoutPdf)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("WithoutPdf/demo", chartWithoutPdfOf, copyDemo)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   const KeepingReporter results = runBenchmarks();
   reportRatio(results, "Process/demo", "Process/version", 2.0);
   reportRatio(results, "Process/pedigree_2047", "Process/version", 2.0);
+  reportRatio(results, "Process/version", "WithoutPdf/version", 1.5);
+  reportRatio(results, "Process/demo", "WithoutPdf/demo", 1.5);
   return 0;
 }

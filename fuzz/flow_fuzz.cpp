@@ -37,7 +37,10 @@ class DiscardingPrinter : public kelbra::Printer {
 };
 
 const char* const kPafNames[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"};
-const std::set<std::string> kWritable = {"kelbra.idx", "DESCDAT.TXT", "AHNENTAF.TXT"};
+// The index and the chart files, the ones of the charts beyond the original too.
+const std::set<std::string> kWritable = {"kelbra.idx",   "DESCDAT.TXT", "AHNENTAF.TXT",
+                                         "RELATION.TXT", "AHNONCE.TXT", "ENDLINES.TXT",
+                                         "DESCENDS.TXT"};
 
 Bytes readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

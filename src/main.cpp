@@ -142,6 +142,11 @@ std::unique_ptr<kelbra::Console> makeConsole() {
 }
 
 std::unique_ptr<kelbra::Printer> makePrinter(const std::string& destination) {
+#ifdef KELBRA_WITHOUT_PDF
+  // The build that start-up is measured against: the raw stream only.
+  return std::make_unique<kelbra::DevicePrinter>(destination.empty() ? "printout.prn"
+                                                                     : destination);
+#else
   using kelbra::PdfPrinter;
   if (destination.empty()) {
     return std::make_unique<PdfPrinter>("printout.pdf", PdfPrinter::Existing::Keep);
@@ -150,6 +155,7 @@ std::unique_ptr<kelbra::Printer> makePrinter(const std::string& destination) {
     return std::make_unique<PdfPrinter>(destination, PdfPrinter::Existing::Replace);
   }
   return std::make_unique<kelbra::DevicePrinter>(destination);
+#endif
 }
 
 // The calendar year on the local clock, read once: the last year a date is shown in.

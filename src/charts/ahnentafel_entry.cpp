@@ -79,7 +79,8 @@ struct BuiltLines {
 };
 
 // A cached person's lines: the number text and the text after it, not joined (a
-// long chart prints millions), and the death line, checked when they were cached.
+// long chart prints millions: bench/ahnentafel_chart_bench), and the death line,
+// checked when they were cached.
 struct CachedLines {
   DigitText first;  // the number text
   const CheckedText& second;

@@ -21,7 +21,7 @@ ChartOutcome runAncestorOnceChart(Session& session, Database& database, ChartOut
 
 // The numbers of one generation that stand above an entry referred to an earlier
 // one, held as runs of numbers: at most one run for each such entry, however many
-// millions of numbers they cover.
+// millions of numbers they cover (bench/collapse_charts_bench).
 class LeftOutBranches {
  public:
   // The numbers of the next generation: the runs of this one doubled, and the

@@ -66,6 +66,7 @@ constexpr int kGeneration = 80;  // a spouse or child born since makes a person 
 
 void keepPrivate(PersonTexts& person) {
   person.living = true;
+  person.christened = false;
   person.birthDate = " living";
   person.birthPlace.clear();
   person.deathDate.clear();

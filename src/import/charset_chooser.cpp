@@ -12,6 +12,7 @@
 
 #include "import/ansel.h"
 #include "import/thousands.h"
+#include "platform/byte_scan.h"
 #include "platform/cp437.h"
 
 namespace kelbra::import {
@@ -129,16 +130,10 @@ const SingleByteSet& tableOf(EightBitSet set) {
                  static_cast<std::size_t>(EightBitSet::Windows1252)];
 }
 
-// Eight bytes at a time past plain ASCII.
+// The first byte from 128 up at or after `from`, many at a time past plain ASCII
+// (most of a file); the size when there is none.
 std::size_t nextHighByte(std::string_view bytes, std::size_t from) {
-  while (from + 8 <= bytes.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + from, 8);
-    if (word & 0x8080808080808080ULL) break;
-    from += 8;
-  }
-  while (from < bytes.size() && static_cast<unsigned char>(bytes[from]) < 0x80) ++from;
-  return from;
+  return byte_scan::nextHighByte(bytes, from);
 }
 
 LetterScore scoreSingleByte(const SingleByteSet& set, std::string_view bytes) {

@@ -13,6 +13,7 @@
 
 #include "import/ansel.h"
 #include "import/charset_chooser.h"
+#include "platform/byte_scan.h"
 #include "platform/cp437.h"
 
 namespace kelbra::import {
@@ -36,17 +37,10 @@ char32_t windows1252Character(unsigned char byte) {
   return byte;
 }
 
-// The first byte from 128 up at or after `from`, eight bytes at a time past plain
-// ASCII (most of a file); the size when there is none.
+// The first byte from 128 up at or after `from`, many at a time past plain ASCII
+// (most of a file); the size when there is none.
 std::size_t nextHighByte(std::string_view bytes, std::size_t from) {
-  while (from + 8 <= bytes.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + from, 8);
-    if (word & 0x8080808080808080ULL) break;
-    from += 8;
-  }
-  while (from < bytes.size() && static_cast<unsigned char>(bytes[from]) < 0x80) ++from;
-  return from;
+  return byte_scan::nextHighByte(bytes, from);
 }
 
 bool isValidUtf8(std::string_view bytes) {

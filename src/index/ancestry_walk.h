@@ -26,7 +26,8 @@ static_assert(sizeof(Ancestor) <= 24, "an ancestry holds up to 65,536 of them");
 
 // The ancestry of one person as the index build walks it, through the parents'
 // marriages and every line counted, but held as one entry per distinct person:
-// a pedigree that collapses into millions of lines costs no more than its persons.
+// a pedigree that collapses into millions of lines costs no more than its persons
+// (bench/relationship_chart_bench).
 class Ancestry {
  public:
   // Generations counted as the index build counts them: the person's own is the first.

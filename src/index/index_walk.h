@@ -31,7 +31,8 @@ class IndexAhead {
 
 // Hands the records from position `first` (1 or more) up to `last` to `visit(entry, ahead)`
 // in order, until it returns false. The records of each block read from the file
-// are taken where they lie: a chart of a collapsed pedigree visits millions.
+// are taken where they lie: a chart of a collapsed pedigree visits millions
+// (bench/ahnentafel_chart_bench).
 template <typename Visit>
 void visitIndexForward(IndexFile& index, std::uint64_t first, std::uint64_t last, Visit visit) {
   for (std::uint64_t position = first; position <= last;) {
@@ -55,7 +56,8 @@ void visitIndexForward(IndexFile& index, std::uint64_t first, std::uint64_t last
 
 // The position of the last record at or below `position` of which `wanted(entry)`
 // holds, or 0 when there is none: the descendant chart looks for each next
-// person of its line from the end of the index upwards, over millions of records.
+// person of its line from the end of the index upwards, over millions of records
+// (bench/descendant_walk_bench).
 template <typename Wanted>
 std::uint64_t findIndexBackward(IndexFile& index, std::uint64_t position, Wanted wanted) {
   while (position > 0) {

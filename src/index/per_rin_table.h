@@ -8,7 +8,8 @@
 namespace kelbra {
 
 // A value for each RIN met, in a flat table for the RINs a database can hold
-// (1 to 65535): a chart over millions of index records looks one up for each.
+// (1 to 65535): a chart over millions of index records looks one up for each
+// (bench/collapse_charts_bench).
 // Any other RIN (only a base typed as 0, as a fraction or beyond 65535) is kept
 // aside. Values start as T{}.
 template <typename T>

@@ -65,6 +65,13 @@ inline std::size_t asciiShownLength(std::string_view text) {
   return shown;
 }
 
+// The position of the first byte from 128 up at or after from (at most the
+// size); the size when there is none.
+inline std::size_t nextHighByte(std::string_view text, std::size_t from) {
+  while (from < text.size() && static_cast<unsigned char>(text[from]) < 0x80) ++from;
+  return from;
+}
+
 // Each byte as a little-endian 32-bit word at out, or-ed with high (whose low
 // byte is zero): a character and its look, as the screen's cells hold them.
 inline void widenToWords(void* out, std::string_view bytes, std::uint32_t high) {
@@ -177,6 +184,17 @@ inline bool hasControlByte(std::string_view text) {
     if (hasByteBelow(word, 32) || hasByteBelow(word ^ (kOnes * 127), 1)) return true;
   }
   return plain::hasControlByte(text.substr(i));
+}
+
+// Eight bytes at a time past plain ASCII, most of an imported file.
+inline std::size_t nextHighByte(std::string_view text, std::size_t from) {
+  while (from + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + from, 8);
+    if (word & 0x8080808080808080ULL) break;
+    from += 8;
+  }
+  return plain::nextHighByte(text, from);
 }
 
 // Eight words at a time, four 64-bit words compared at once: most of a chart
@@ -362,6 +380,9 @@ namespace chosen = plain;
 }
 [[gnu::always_inline]] inline bool hasControlByte(std::string_view text) {
   return chosen::hasControlByte(text);
+}
+[[gnu::always_inline]] inline std::size_t nextHighByte(std::string_view text, std::size_t from) {
+  return chosen::nextHighByte(text, from);
 }
 [[gnu::always_inline]] inline std::size_t asciiShownLength(std::string_view text) {
   return chosen::asciiShownLength(text);

@@ -105,6 +105,13 @@ void PageSpool::add(const PrintedPage& page) {
   if (held_.size() >= kSpillSize) spill();
 }
 
+void PageSpool::clear() {
+  held_.clear();
+  pages_ = 0;
+  if (spooled_ > 0 && fd_ >= 0) (void)::ftruncate(fd_, 0);
+  spooled_ = 0;
+}
+
 void PageSpool::spill() {
   if (fd_ < 0 || writeAllAt(fd_, held_, spooled_) != held_.size()) return;
   spooled_ += held_.size();

@@ -20,6 +20,8 @@ class PageSpool {
 
   void add(const PrintedPage& page);
   std::size_t size() const { return pages_; }
+  // Forgets every sheet: they have been printed for good.
+  void clear();
   // Visits every sheet in order; false when the file could not be read back.
   bool forEach(const std::function<void(const PrintedPage&)>& visit);
 

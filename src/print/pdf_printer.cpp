@@ -1,6 +1,7 @@
 #include "print/pdf_printer.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/descriptor_io.h"
 #include "platform/failure.h"
 #include "platform/host_path.h"
 #include "platform/replacement_file.h"
@@ -33,6 +35,88 @@ bool hardLinksUnsupported(int error) {
   return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
 }
 
+[[noreturn]] void writeFailed(int error) {
+  throw Failure(kDeviceFault, error != 0 ? systemCause(error) : "The PDF could not be written");
+}
+
+// Copies the first `length` bytes of one file to the end of another: in the
+// kernel where it can, else through a buffer.
+int copyStart(int from, int to, std::uint64_t length) {
+  loff_t offset = 0;
+  while (static_cast<std::uint64_t>(offset) < length) {
+    const ssize_t n =
+        ::copy_file_range(from, &offset, to, nullptr, static_cast<std::size_t>(length) - offset, 0);
+    if (n > 0) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)) {
+      return n == 0 ? EIO : errno;
+    }
+    char buffer[1 << 16];
+    while (static_cast<std::uint64_t>(offset) < length) {
+      const std::size_t want = std::min<std::uint64_t>(sizeof buffer, length - offset);
+      const ssize_t got = ::pread(from, buffer, want, offset);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return got == 0 ? EIO : errno;
+      const std::string_view piece(buffer, static_cast<std::size_t>(got));
+      if (writeAllTo(to, piece) != piece.size()) return errno != 0 ? errno : ENOSPC;
+      offset += got;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Pages drawn as a PDF of their own into a scratch file, and mapped to be read.
+class PdfPrinter::Drawn {
+ public:
+  Drawn() : fd_(openScratchFile()) {
+    if (fd_ < 0) writeFailed(errno);
+  }
+  ~Drawn() {
+    if (map_ != nullptr) ::munmap(map_, size_);
+    ::close(fd_);
+  }
+  Drawn(const Drawn&) = delete;
+  Drawn& operator=(const Drawn&) = delete;
+
+  int fd() const { return fd_; }
+
+  std::string_view bytes() {
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (end <= 0) writeFailed(end < 0 ? errno : 0);
+    size_ = static_cast<std::size_t>(end);
+    map_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (map_ == MAP_FAILED) {
+      map_ = nullptr;
+      writeFailed(errno);
+    }
+    return {static_cast<const char*>(map_), size_};
+  }
+
+ private:
+  int fd_;
+  void* map_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+namespace {
+
+// Draws the pages the visitor hands over; a failure to draw or write them is
+// the device fault.
+template <typename Pages>
+void draw(int fd, Pages&& pages) {
+  bool written = false;
+  int error = 0;
+  {
+    PdfWriter writer(fd);
+    const bool visited = pages([&](const PrintedPage& page) { writer.addPage(page); });
+    written = writer.finish() && visited;
+    error = writer.writeError();
+  }
+  if (!written) writeFailed(error);
+}
+
 }  // namespace
 
 bool isPdfDestination(std::string_view destination) {
@@ -53,6 +137,7 @@ PdfPrinter::~PdfPrinter() {
     close();
   } catch (const Failure&) {
   }
+  if (finished_ >= 0) ::close(finished_);
 }
 
 void PdfPrinter::send(std::string_view bytes) {
@@ -62,9 +147,22 @@ void PdfPrinter::send(std::string_view bytes) {
 
 void PdfPrinter::close() {
   if (!unwritten_) return;
-  if (spool_.size() == 0 && sheets_.currentPage().texts.empty()) return;
+  const bool current = !sheets_.currentPage().texts.empty();
+  if (spool_.size() == 0 && !current && finishedEnd_.length == 0) return;
+  // Pages drawn of the pages this printout adds.
+  const std::size_t all = spool_.size() + (current ? 1 : 0);
+  std::size_t done = 0;
+  const Progress tell = [&](std::size_t, std::size_t, bool finished) {
+    if (!finished) ++done;
+    if (progress_) progress_(done, all, finished);
+  };
+  struct TellEnd {
+    const Progress& tell;
+    ~TellEnd() { tell(0, 0, true); }
+  } tellEnd{tell};
+  keepFinishedPages(tell);
   ReplacementFile file(hostPath(destination_).string());
-  writePdf(file);
+  writePdf(file, tell);
   publish(file);
   unwritten_ = false;
 }
@@ -73,34 +171,59 @@ std::string PdfPrinter::destination() const {
   return claimed_.empty() ? destination_ : claimed_;
 }
 
-// The whole printout so far.
-void PdfPrinter::writePdf(ReplacementFile& file) {
-  bool written = false;
+// The sheets finished since the last printout are drawn and added to the PDF of
+// those before them, and leave the spool.
+void PdfPrinter::keepFinishedPages(const Progress& tell) {
+  if (spool_.size() == 0) return;
+  if (finished_ < 0) finished_ = openScratchFile();
+  if (finished_ < 0) writeFailed(errno);
+  Drawn drawn;
+  draw(drawn.fd(), [&](const auto& add) {
+    return spool_.forEach([&](const PrintedPage& page) {
+      add(page);
+      tell(0, 0, false);
+    });
+  });
+  PdfChainEnd end = finishedEnd_;
+  std::uint64_t at = end.length;
   int error = 0;
+  const bool appended = appendPdf(end, drawn.bytes(), [&](std::string_view bytes) {
+    if (writeAllAt(finished_, bytes, at) != bytes.size()) {
+      error = errno != 0 ? errno : ENOSPC;
+      return false;
+    }
+    at += bytes.size();
+    return true;
+  });
+  if (!appended) {
+    (void)::ftruncate(finished_, static_cast<off_t>(finishedEnd_.length));
+    writeFailed(error);
+  }
+  finishedEnd_ = end;
+  spool_.clear();
+}
+
+// The printout: the finished pages, and the sheet still in the printer after them.
+void PdfPrinter::writePdf(ReplacementFile& file, const Progress& tell) {
+  int error = finishedEnd_.length > 0 ? copyStart(finished_, file.fd(), finishedEnd_.length) : 0;
+  if (error != 0) writeFailed(error);
   const PrintedPage current = sheets_.currentPage();
-  const std::size_t all = spool_.size() + (current.texts.empty() ? 0 : 1);
-  std::size_t done = 0;
-  const auto tell = [&](bool finished) {
-    if (progress_) progress_(done, all, finished);
-  };
-  {
-    PdfWriter writer(file.fd());
-    const auto add = [&](const PrintedPage& page) {
-      writer.addPage(page);
-      ++done;
-      tell(false);
-    };
-    const bool spooled = spool_.forEach(add);
-    if (!current.texts.empty()) add(current);
-    written = writer.finish() && spooled;
-    error = writer.writeError();
+  if (!current.texts.empty()) {
+    Drawn drawn;
+    draw(drawn.fd(), [&](const auto& add) {
+      add(current);
+      tell(0, 0, false);
+      return true;
+    });
+    PdfChainEnd end = finishedEnd_;
+    const bool appended = appendPdf(end, drawn.bytes(), [&](std::string_view bytes) {
+      if (writeAllTo(file.fd(), bytes) == bytes.size()) return true;
+      error = errno != 0 ? errno : ENOSPC;
+      return false;
+    });
+    if (!appended) writeFailed(error);
   }
-  const bool finished = file.finishWriting();
-  tell(true);
-  if (error == 0 && !finished) error = file.error();
-  if (!finished || !written) {
-    throw Failure(kDeviceFault, error != 0 ? systemCause(error) : "The PDF could not be written");
-  }
+  if (!file.finishWriting()) writeFailed(file.error());
 }
 
 void PdfPrinter::publish(ReplacementFile& file) {

@@ -7,6 +7,7 @@
 #include "platform/printer.h"
 #include "print/line_printer.h"
 #include "print/page_spool.h"
+#include "print/pdf_chain.h"
 
 namespace kelbra {
 
@@ -15,8 +16,11 @@ class ReplacementFile;
 // The virtual line printer: it prints the stream on sheets as the line printer
 // would (LinePrinter) and keeps them as the pages of one PDF. Each close() writes
 // the whole PDF of the run so far to a temporary file beside it and renames it
-// into place, so the file on disk is always a complete printout. A PDF that
-// cannot be written is Failure(kDeviceFault); the next close() tries again.
+// into place, so the file on disk is always a complete printout. Only the sheets
+// that came since the last close() are drawn: the finished pages are kept, drawn,
+// in a scratch file, and the new ones are appended to them as an update of that
+// PDF. A PDF that cannot be written is Failure(kDeviceFault); the next close()
+// tries again.
 class PdfPrinter : public Printer {
  public:
   // Replace: the file of that name is replaced. Keep: a file there from before is
@@ -36,14 +40,18 @@ class PdfPrinter : public Printer {
   void reportProgress(Progress progress) override { progress_ = std::move(progress); }
 
  private:
-  void writePdf(ReplacementFile& file);
+  class Drawn;
+  void keepFinishedPages(const Progress& tell);
+  void writePdf(ReplacementFile& file, const Progress& tell);
   void publish(ReplacementFile& file);
   void claimFreeName(ReplacementFile& file);
 
   std::string destination_;
   Existing existing_;
   std::string claimed_;
-  PageSpool spool_;
+  PageSpool spool_;    // finished sheets not yet drawn
+  int finished_ = -1;  // a scratch file: the PDF of the sheets drawn so far
+  PdfChainEnd finishedEnd_;
   LinePrinter sheets_;
   bool unwritten_ = false;
   Progress progress_;

@@ -1,217 +1,84 @@
 #include "print/pdf_writer.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
+#include <filesystem>
 #include <string>
-#include <string_view>
-#include <utility>
+#include <system_error>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/descriptor_io.h"
+#include "platform/failure.h"
+#include "print/pdf_drawing_api.h"
 
 namespace kelbra {
 
 namespace {
 
-constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
-// Letter paper. Nothing is drawn within a quarter inch of its edges, where a
-// printer's platen and tractors hold the paper: column 0 and the form's first
-// line stand that far in, and the 66 lines of a form are set a little closer
-// than 6 to the inch so that all of them fit.
-constexpr double kPageWidth = 8.5 * 72;
-constexpr double kPageHeight = 11 * 72;
-constexpr double kEdge = 72.0 / 4;
-constexpr double kLineHeight = (kPageHeight - 2 * kEdge) / kLinesPerPage;
-// The printer's letters have the same height at both pitches; only their width
-// changes. The baseline leaves room above for accents and below for descenders
-// and box lines, inside the line.
-constexpr double kLetterHeight = 9.5;
-constexpr double kBaseline = 8.9;
-constexpr std::size_t kWriteBuffer = 1 << 16;
+// Where the module is: beside the program (the build tree), or in lib/kelbra
+// beside the program's bin folder (an installed program).
+std::vector<std::filesystem::path> moduleCandidates() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {kPdfDrawingModule};
+  const std::filesystem::path folder = program.parent_path();
+  return {folder / kPdfDrawingModule, folder.parent_path() / "lib" / "kelbra" / kPdfDrawingModule};
+}
 
-constexpr const char* kPrinterFontName = "DejaVu Sans Mono";
-
-// Fontconfig's best match for the printer font: DejaVu Sans Mono where it is
-// installed, else the closest monospaced font the system has.
-cairo_font_face_t* matchPrinterFont() {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kPrinterFontName));
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (match == nullptr) {
-    return cairo_toy_font_face_create("monospace", CAIRO_FONT_SLANT_NORMAL,
-                                      CAIRO_FONT_WEIGHT_NORMAL);
+const PdfDrawingApi* loadModule(std::string& why) {
+  for (const std::filesystem::path& candidate : moduleCandidates()) {
+    void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      if (why.empty() || std::filesystem::exists(candidate)) why = ::dlerror();
+      continue;
+    }
+    using Entry = const PdfDrawingApi* (*)();
+    const auto entry = reinterpret_cast<Entry>(::dlsym(module, kPdfDrawingEntry));
+    const PdfDrawingApi* api = entry != nullptr ? entry() : nullptr;
+    if (api != nullptr && api->version == kPdfDrawingApiVersion) return api;
+    why = candidate.string() + " is not this program's PDF module";
+    ::dlclose(module);
   }
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
-  FcPatternDestroy(match);
-  return face;
-}
-
-struct PrinterFont {
-  cairo_font_face_t* face = nullptr;
-  double advance = 0.6;  // width of a character, in em
-  std::array<unsigned long, 256> glyphs{};
-  std::array<std::string, 256> utf8;
-};
-
-// The face at 1000 units to the em, unhinted, so that its metrics are exact.
-cairo_scaled_font_t* measuringFont(cairo_font_face_t* face) {
-  cairo_matrix_t size;
-  cairo_matrix_t identity;
-  cairo_matrix_init_scale(&size, 1000, 1000);
-  cairo_matrix_init_identity(&identity);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &identity, options);
-  cairo_font_options_destroy(options);
-  return font;
-}
-
-unsigned long glyphOf(cairo_scaled_font_t* font, const std::string& utf8) {
-  cairo_glyph_t* glyphs = nullptr;
-  int count = 0;
-  const cairo_status_t status =
-      cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                       &glyphs, &count, nullptr, nullptr, nullptr);
-  const unsigned long glyph = status == CAIRO_STATUS_SUCCESS && count == 1 ? glyphs[0].index : 0;
-  cairo_glyph_free(glyphs);
-  return glyph;
-}
-
-PrinterFont loadPrinterFont() {
-  PrinterFont font;
-  font.face = matchPrinterFont();
-  cairo_scaled_font_t* measuring = measuringFont(font.face);
-  for (int byte = 0; byte < 256; ++byte) {
-    font.utf8[byte] = cp437ToUtf8(std::string(1, static_cast<char>(byte)));
-    font.glyphs[byte] = glyphOf(measuring, font.utf8[byte]);
-  }
-  cairo_glyph_t m{font.glyphs['M'], 0, 0};
-  cairo_text_extents_t extents;
-  cairo_scaled_font_glyph_extents(measuring, &m, 1, &extents);
-  if (extents.x_advance > 0) font.advance = extents.x_advance / 1000;
-  cairo_scaled_font_destroy(measuring);
-  return font;
-}
-
-// Loaded once: fontconfig's set-up is the slow part of the first printout.
-const PrinterFont& printerFont() {
-  static const PrinterFont font = loadPrinterFont();
-  return font;
+  return nullptr;
 }
 
 }  // namespace
 
-unsigned long printerGlyph(std::uint8_t byte) {
-  return printerFont().glyphs[byte];
+// Loaded once it loads; a module that cannot be loaded is tried again at the
+// next printout, so that Retry may find it.
+const PdfDrawingApi& pdfDrawing() {
+  static const PdfDrawingApi* loaded = nullptr;
+  if (loaded != nullptr) return *loaded;
+  std::string why;
+  loaded = loadModule(why);
+  if (loaded == nullptr) throw Failure(kDeviceFault, "The PDF printer cannot be loaded: " + why);
+  return *loaded;
 }
 
-struct PdfWriter::Document {
-  explicit Document(int fd) : fd(fd) {
-    surface = cairo_pdf_surface_create_for_stream(&Document::write, this, kPageWidth, kPageHeight);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "kelbra");
-    cr = cairo_create(surface);
-    cairo_set_font_face(cr, printerFont().face);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-  }
-  ~Document() {
-    if (cr != nullptr) cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
-  Document(const Document&) = delete;
-  Document& operator=(const Document&) = delete;
+PdfWriter::PdfWriter(int fd) : api_(pdfDrawing()), document_(api_.open(fd)) {
+  if (document_ == nullptr) throw Failure(kDeviceFault, "The PDF printer cannot start");
+}
 
-  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
-    auto& document = *static_cast<Document*>(closure);
-    document.buffer.append(reinterpret_cast<const char*>(data), length);
-    if (document.buffer.size() >= kWriteBuffer && !document.flush()) {
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
-  }
-
-  bool flush() {
-    if (!writeFailed && writeAllTo(fd, buffer) != buffer.size()) {
-      writeFailed = true;
-      writeError = errno != 0 ? errno : ENOSPC;
-    }
-    buffer.clear();
-    return !writeFailed;
-  }
-
-  void usePitch(double pitch) {
-    if (pitch == fontPitch) return;
-    fontPitch = pitch;
-    cairo_matrix_t size;
-    const double width = pitch * kPointsPerUnit / printerFont().advance;
-    cairo_matrix_init_scale(&size, width, kLetterHeight);
-    cairo_set_font_matrix(cr, &size);
-  }
-
-  void show(const PrintedText& text) {
-    std::string_view bytes = text.bytes;
-    while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-    if (bytes.empty()) return;
-    usePitch(text.pitch);
-    const PrinterFont& font = printerFont();
-    const double y = kEdge + text.line * kLineHeight + kBaseline;
-    glyphs.clear();
-    clusters.clear();
-    utf8.clear();
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const auto byte = static_cast<std::uint8_t>(bytes[i]);
-      const double x = kEdge + (text.x + static_cast<double>(i) * text.pitch) * kPointsPerUnit;
-      glyphs.push_back({font.glyphs[byte], x, y});
-      clusters.push_back({static_cast<int>(font.utf8[byte].size()), 1});
-      utf8 += font.utf8[byte];
-    }
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(),
-                           static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
-  }
-
-  int fd;
-  bool writeFailed = false;
-  int writeError = 0;
-  std::string buffer;
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  double fontPitch = 0;
-  std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;
-  std::string utf8;
-};
-
-PdfWriter::PdfWriter(int fd) : document_(std::make_unique<Document>(fd)) {}
-
-PdfWriter::~PdfWriter() = default;
+PdfWriter::~PdfWriter() {
+  api_.close(document_);
+}
 
 void PdfWriter::addPage(const PrintedPage& page) {
-  for (const PrintedText& text : page.texts) document_->show(text);
-  cairo_show_page(document_->cr);
-}
-
-int PdfWriter::writeError() const {
-  return document_->writeError;
+  api_.addPage(document_, &page);
 }
 
 bool PdfWriter::finish() {
-  Document& document = *document_;
-  cairo_destroy(std::exchange(document.cr, nullptr));
-  cairo_surface_finish(document.surface);
-  const bool drawn = cairo_surface_status(document.surface) == CAIRO_STATUS_SUCCESS;
-  return document.flush() && drawn;
+  writeError_ = api_.finish(document_);
+  return writeError_ == 0;
+}
+
+int PdfWriter::writeError() const {
+  return writeError_ > 0 ? writeError_ : 0;
+}
+
+unsigned long printerGlyph(std::uint8_t byte) {
+  return pdfDrawing().glyph(byte);
 }
 
 }  // namespace kelbra

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "print/line_printer.h"
 
 namespace kelbra {
 
+struct PdfDocument;
+struct PdfDrawingApi;
+
 // Sheets of the line printer as the pages of a PDF written to an open file:
 // Letter paper, real text in DejaVu Sans Mono, each byte its code page 437
-// character, each character in the cell its pitch gives it.
+// character, each character in the cell its pitch gives it. The drawing is done
+// by a module loaded with the first writer; a module that cannot be loaded is
+// Failure(kDeviceFault) with the reason.
 class PdfWriter {
  public:
   explicit PdfWriter(int fd);
@@ -24,8 +28,9 @@ class PdfWriter {
   int writeError() const;
 
  private:
-  struct Document;
-  std::unique_ptr<Document> document_;
+  const PdfDrawingApi& api_;
+  PdfDocument* document_;
+  int writeError_ = 0;
 };
 
 // The glyph of the printer font for a code page 437 byte; 0 where it has none.

@@ -11,6 +11,7 @@
 #include "charts/ahnentafel_fixture.h"
 #include "support/golden.h"
 #include "support/scenario.h"
+#include "support/screen_grid.h"
 
 namespace kelbra {
 namespace {
@@ -201,6 +202,26 @@ TEST(DescendantsReport, BreaksThePrintedPagesAndNumbersThem) {
     EXPECT_LE(lines, 60u);
   }
   EXPECT_NE(printed.find("1.2.2.2.2.2.2  LANG, Given127 (127)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelbra
+
+namespace kelbra {
+namespace {
+
+TEST(DescendantsReport, AsksForTheGenerationsAfterThePerson) {
+  Scenario scenario;
+  addFamily(scenario.paf);
+  scenario.answersForNewIndex("", "2");
+  scenario.console.keys("F").line("1").keys("Y").line("2").keys("N").keys("QK");
+  ASSERT_EQ(scenario.run(), 0);
+  // The waits: the path, the base, the generations of the index, F, the RIN, Y.
+  EXPECT_TRUE(testing::screenMatches(scenario.console.screenAtWait(7), R"(
+|
+|
+              Enter Number of Generations, <{ENTER}> for all : ^|
+)"));
 }
 
 }  // namespace

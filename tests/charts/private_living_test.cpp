@@ -75,7 +75,7 @@ TEST(PrivateLiving, TheRuleTakesTheDeathThenTheBirthOrChristeningThenTheFamily) 
   }
 }
 
-// Base Emil [1] (1990, living), married to Jana [6] (1992); his father Paul [2]
+// Base Emil [1] (1990, living), married to Jana [6] (christened 1992); his father Paul [2]
 // (1960) and mother Rita [3] (no dates, but her son born 1990); grandfather Georg
 // [4] (1890-1960) married to Berta [5] (1895-1970) in 1920.
 void addFamily(PafBuilder& paf) {
@@ -84,7 +84,7 @@ void addFamily(PafBuilder& paf) {
   addPerson(paf, "Rita", {}, 'F');
   addPerson(paf, "Georg", {1890, 0, 1960});
   addPerson(paf, "Berta", {1895, 0, 1970}, 'F');
-  addPerson(paf, "Jana", {1992}, 'F');
+  addPerson(paf, "Jana", {0, 1992}, 'F');
   paf.marriage(1, 6, packDate(2015, 5, 5), testing::placeOf("Jena"));
   paf.parents(1, paf.marriage(2, 3, packDate(1988), testing::placeOf("Gera")));
   paf.parents(2, paf.marriage(4, 5, packDate(1920), testing::placeOf("Suhl")));
@@ -146,6 +146,8 @@ TEST(PrivateLiving, EveryChartPrintsTheLivingWithTheNameAndLivingOnly) {
     EXPECT_NE(text.find(c.deadLine), std::string::npos) << text;
     EXPECT_EQ(text.find("1990"), std::string::npos) << text;
     EXPECT_EQ(text.find("2015"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1992"), std::string::npos) << text;
+    EXPECT_EQ(text.find("c: living"), std::string::npos) << text;
     EXPECT_EQ(text.find("1988"), std::string::npos) << text;  // the marriage of the living
     EXPECT_EQ(text.find("Jena"), std::string::npos) << text;
   }

@@ -88,6 +88,14 @@ const KernelCase kKernels[] = {
        return std::to_string(form == Form::Plain ? plain::hasControlByte(s.bytes)
                                                  : vector::hasControlByte(s.bytes));
      }},
+    {"nextHighByte",
+     [](Form form, const Sample& s) {
+       const auto next = [&](std::size_t from) {
+         return std::to_string(form == Form::Plain ? plain::nextHighByte(s.bytes, from)
+                                                   : vector::nextHighByte(s.bytes, from));
+       };
+       return next(0) + "," + next(s.at / 2) + "," + next(s.bytes.size());
+     }},
     {"asciiShownLength",
      [](Form form, const Sample& s) {
        return std::to_string(form == Form::Plain ? plain::asciiShownLength(s.bytes)
@@ -217,6 +225,10 @@ TEST(ByteScan, PlainTwinsTellTheTextsApart) {
   EXPECT_TRUE(plain::hasControlByte("\x7F"));
   EXPECT_FALSE(plain::hasControlByte("Wei\xE1 \xFF"));
   EXPECT_FALSE(plain::hasControlByte(""));
+
+  EXPECT_EQ(plain::nextHighByte("Wei\xE1 Stra\xE1", 0), 3u);
+  EXPECT_EQ(plain::nextHighByte("Wei\xE1 Stra\xE1", 4), 9u);
+  EXPECT_EQ(plain::nextHighByte("Weiss", 0), 5u);
 
   EXPECT_EQ(plain::asciiShownLength("Smith   "), 5u);
   EXPECT_EQ(plain::asciiShownLength(std::string_view("Ann\0 \x01", 6)), 3u);

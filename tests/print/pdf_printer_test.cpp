@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -77,6 +78,55 @@ TEST(PdfPrinter, EveryClosingLeavesTheWholePrintoutOfTheRunOnDisk) {
   EXPECT_EQ(pageLines(pdf, 1), Lines{"          first chart"});
   // After the form feed and its line end the next chart starts on the second line.
   EXPECT_EQ(pageLines(pdf, 2), (Lines{"          second chart", "", "          its last line"}));
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"out.pdf"});
+}
+
+// What poppler says on its standard error about the file; empty for a sound PDF.
+std::string popplerComplaints(const std::filesystem::path& pdf) {
+  const std::string command = "pdftotext '" + pdf.string() + "' /dev/null 2>&1; pdfinfo '" +
+                              pdf.string() + "' 2>&1 >/dev/null";
+  std::string said;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return said;
+}
+
+// Each chart adds its pages to the finished ones: only its own are drawn, and the
+// file holds all of them in order, a sound PDF at every closing.
+TEST(PdfPrinter, ALaterChartDrawsOnlyItsOwnPagesAndAddsThemToTheFinishedOnes) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.path() / "out.pdf";
+  PdfPrinter printer(pdf.string(), PdfPrinter::Existing::Replace);
+  std::size_t drawn = 0;
+  printer.reportProgress([&](std::size_t done, std::size_t, bool finished) {
+    if (finished) drawn = done;
+  });
+  int pages = 0;
+  for (int chart = 1; chart <= 4; ++chart) {
+    // Two pages a chart, the second cut off before its form feed until the next
+    // chart goes on with it.
+    printer.send("chart " + std::to_string(chart) + " page 1\r\n\f");
+    printer.send("chart " + std::to_string(chart) + " page 2\r\n");
+    printer.close();
+    pages += 2;
+    ASSERT_EQ(pdfPageCount(pdf), pages) << "chart " << chart;
+    EXPECT_EQ(popplerComplaints(pdf), "") << "chart " << chart;
+    // Its first page, the sheet it went on with and its last.
+    EXPECT_EQ(drawn, chart == 1 ? 2u : 3u) << "chart " << chart;
+    printer.send("\f");
+  }
+  printer.close();
+  EXPECT_EQ(pdfPageCount(pdf), 8);
+  for (int chart = 1; chart <= 4; ++chart) {
+    for (int page = 1; page <= 2; ++page) {
+      EXPECT_EQ(pageLines(pdf, 2 * (chart - 1) + page, kTenPitchPoints),
+                Lines{"chart " + std::to_string(chart) + " page " + std::to_string(page)});
+    }
+  }
+  EXPECT_EQ(popplerComplaints(pdf), "");
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"out.pdf"});
 }
 
