@@ -152,7 +152,9 @@ Step printRecord(Session& session, Database& database, ChartOutput& output, Walk
 
 // In a wide tree, whose cache has grown past the processor's, the lines of the
 // persons a few records on are fetched from memory while this one prints.
-void fetchAhead(const AhnentafelLineCache& lines, const IndexAhead& ahead) {
+// Inlined always, as the cache's fetches are.
+[[gnu::always_inline]] inline void fetchAhead(const AhnentafelLineCache& lines,
+                                              const IndexAhead& ahead) {
   if (!lines.grown() || !ahead.holds(kLookAhead)) return;
   lines.prefetch(ahead.entry(kLookAhead).rin);
   lines.prefetchTexts(ahead.entry(kLookAhead / 2).rin);

@@ -44,9 +44,12 @@ class AhnentafelLineCache {
   // It has taken more slots than it started with.
   bool grown() const { return slotBits_ > kFirstSlotBits; }
   // Starts fetching the slot of a RIN into the processor's cache; after it, the
-  // texts the slot holds.
-  void prefetch(double rin) const { __builtin_prefetch(&slots_[indexOf(rin)]); }
-  void prefetchTexts(double rin) const {
+  // texts the slot holds. Inlined always: the compiler takes a function that only
+  // fetches ahead for one that does nothing, and drops its calls.
+  [[gnu::always_inline]] void prefetch(double rin) const {
+    __builtin_prefetch(&slots_[indexOf(rin)]);
+  }
+  [[gnu::always_inline]] void prefetchTexts(double rin) const {
     const Lines& lines = slots_[indexOf(rin)];
     __builtin_prefetch(lines.afterNumber.text().data());
     __builtin_prefetch(lines.deathLine.text().data());
