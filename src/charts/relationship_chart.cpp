@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "charts/ahnentafel_chart.h"
 #include "charts/chart_closing.h"
 #include "charts/common_ancestors.h"
+#include "charts/path_words.h"
 #include "charts/person_reading.h"
 #include "charts/relationship_words.h"
 #include "charts/text_wrap.h"
@@ -369,23 +371,6 @@ bool pickPerson(Session& session, Database& database, std::string_view title, in
   return true;
 }
 
-OutputChoice chooseOutputs(Session& session, ChartOutput& output) {
-  session.at(30100);
-  Screen& screen = session.screen();
-  screen.clear();
-  screen.endLine();
-  screen.endLine();
-  screen.atColumn(10);
-  screen.writeMarked("Output to <{P}>rinter, <{D}>isk file, <{B}>oth, or <{N}>either ? ");
-  screen.endLine();
-  output.open({});
-  session.at(30120);
-  // The first key decides, whatever it is: any other key means the screen alone.
-  const Key key = session.console.readKey();
-  return {.printer = key.is('P') || key.is('p') || key.is('B') || key.is('b'),
-          .disk = key.is('D') || key.is('d') || key.is('B') || key.is('b')};
-}
-
 void openFiles(Session& session, Database& database, ChartOutput& output, OutputChoice choice) {
   session.at(30200);
   database.closeAll();
@@ -405,7 +390,8 @@ ChartOutcome runRelationshipChart(Session& session, Database& database, ChartOut
   if (!pickPerson(session, database, "Second person", pair.second)) {
     return ChartOutcome::EndProgram;
   }
-  openFiles(session, database, output, chooseOutputs(session, output));
+  openFiles(session, database, output,
+            askForOutputs(session, output, {.prompt = 30100, .key = 30120}));
   session.screen().clear();
   RelationshipPage page(session, output);
   page.openingLines();
