@@ -162,19 +162,15 @@ class Persons {
 // last) from the person, each ancestor named by sex; one of no recorded sex by
 // the place in the parents' marriage, as the Ahnentafel number has it. A couple
 // at the top are the parents.
-std::string pathWords(const std::vector<int>& line, std::uint64_t number, bool couple,
+std::string lineWords(const std::vector<int>& line, std::uint64_t number, bool couple,
                       Persons& persons) {
   const auto steps = static_cast<int>(line.size()) - 1;
-  std::string words = "the";
-  for (int step = 1; step <= steps; ++step) {
-    const bool last = step == steps;
-    const char sex = persons.sexOf(line[static_cast<std::size_t>(steps - step)]);
-    const bool inWifePlace = ((number >> (steps - step)) & 1) != 0;
-    const bool mother = sex == 'F' || (sex != 'M' && inWifePlace);
-    words += last && couple ? " parents" : mother ? " mother" : " father";
-    if (!last) words += "'s";
-  }
-  return words;
+  return "the " + pathWords(number, steps, [&](int step, bool inWifePlace) {
+           if (step == steps && couple) return std::string_view("parents");
+           const char sex = persons.sexOf(line[static_cast<std::size_t>(steps - step)]);
+           const bool mother = sex == 'F' || (sex != 'M' && inWifePlace);
+           return std::string_view(mother ? "mother" : "father");
+         });
 }
 
 std::string linesCount(std::uint64_t lines, std::uint64_t spouseLines, const Kinship& kinship,
@@ -206,7 +202,7 @@ void addLine(std::vector<std::string>& lines, const std::vector<int>& line, int 
   std::string heading = "In the ancestry of " + persons.withRin(person) + ": number" +
                         (couple ? "s " : " ") + std::to_string(number) +
                         (couple ? " and " + std::to_string(number + 1) : "") + ", " +
-                        pathWords(line, number, couple, persons) +
+                        lineWords(line, number, couple, persons) +
                         linesCount(count, spouseCount, kinship, persons) + ":";
   appendWrapped(lines, heading, kSentenceIndent, kSentenceIndent);
   appendWrapped(lines, topEntry(kinship, persons), kLineIndent, kLineIndent + 2);
