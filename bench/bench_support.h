@@ -1,10 +1,12 @@
 #pragma once
 // What the benchmarks share: a console that answers from fixed lists, a printer
 // that takes nothing, a scratch folder, the pedigree-collapse and the complete
-// pedigree databases, the
-// process's peak memory, and the report of each benchmark's ratio or limit.
+// pedigree databases, a child process run with its peak memory, the process's
+// peak memory, and the report of each benchmark's ratio or limit.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,8 @@
 #include "platform/record_file.h"
 #include "support/paf_builder.h"
 #include "support/temp_folder.h"
+
+extern char** environ;
 
 namespace kelbra::bench {
 
@@ -147,6 +151,37 @@ bool writeInChildProcess(Write write) {
   int status = 0;
   return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
          WEXITSTATUS(status) == 0;
+}
+
+struct ChildRun {
+  int status = -1;  // -1 when it did not start or did not end by itself
+  double peakMegabytes = 0;
+};
+
+// Runs a program with the arguments, its standard input read from `input` (when
+// one is named) and its output to /dev/null; its exit status and its own peak memory.
+inline ChildRun runMeasured(const char* program, const std::vector<std::string>& arguments,
+                            const std::string& input = {}) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  if (!input.empty()) {
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program, &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  if (spawned != 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return run;
+  run.status = WEXITSTATUS(status);
+  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
 }
 
 inline double peakMemoryMegabytes() {

@@ -7,11 +7,6 @@
 //
 //   collapse_charts_bench [benchmark options]
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -19,8 +14,6 @@
 
 #include "bench_support.h"
 #include "support/paf_builder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,30 +25,9 @@ using kelbra::testing::writeText;
 constexpr int kWidth = 196;  // persons a generation
 constexpr int kGenerations = 25;
 
-struct ChildRun {
-  int status = -1;
-  double peakMegabytes = 0;
-};
-
+// kelbra scripted from the input file, printing to /dev/null.
 ChildRun runKelbra(const std::string& input) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char printer[] = "--printer";
-  char nowhere[] = "/dev/null";
-  std::vector<char*> argv{const_cast<char*>(KELBRA_BINARY), printer, nowhere, nullptr};
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, KELBRA_BINARY, &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  ChildRun run;
-  int status = 0;
-  rusage usage{};
-  if (spawned != 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return run;
-  run.status = WEXITSTATUS(status);
-  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  return run;
+  return runMeasured(KELBRA_BINARY, {"--printer", "/dev/null"}, input);
 }
 
 // RIN 1 the base, the child of the first couple of generation 2; generation k

@@ -12,11 +12,6 @@
 //
 //   import_bench [benchmark options]
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -27,8 +22,6 @@
 #include "import/database_folder.h"
 #include "import/gedcom_import.h"
 #include "support/generated_gedcom.h"
-
-extern char** environ;
 
 namespace {
 
@@ -60,31 +53,9 @@ struct GedcomFile {
   TempFolder folder;
 };
 
-struct ChildRun {
-  int status = -1;
-  double peakMegabytes = 0;
-};
-
 // Runs kelbra-import with its output to /dev/null; its status and peak memory.
 ChildRun runImport(const std::vector<std::string>& arguments) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>(KELBRA_IMPORT_BINARY)};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned =
-      posix_spawn(&child, KELBRA_IMPORT_BINARY, &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  ChildRun run;
-  int status = 0;
-  rusage usage{};
-  if (spawned != 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return run;
-  run.status = WEXITSTATUS(status);
-  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  return run;
+  return runMeasured(KELBRA_IMPORT_BINARY, arguments);
 }
 
 void inProcess(benchmark::State& state, const Sample* sample) {

@@ -47,8 +47,8 @@ std::string generationHeader(int generation, HeaderField field) {
   return std::string(29, '+') + " Generation " + text + std::string(32, '+');
 }
 
-void chooseOutputs(Session& session, ChartOutput& output) {
-  session.at(20000);
+OutputChoice askForOutputs(Session& session, ChartOutput& output, OutputQuestionSteps steps) {
+  session.at(steps.prompt);
   Screen& screen = session.screen();
   screen.clear();
   screen.endLine();
@@ -57,11 +57,15 @@ void chooseOutputs(Session& session, ChartOutput& output) {
   screen.writeMarked("Output to <{P}>rinter, <{D}>isk file, <{B}>oth, or <{N}>either ? ");
   screen.endLine();
   output.open({});
-  session.at(20020);
+  session.at(steps.key);
   // The first key decides, whatever it is: any other key means the screen alone.
   const Key key = session.console.readKey();
-  output.open({.printer = key.is('P') || key.is('p') || key.is('B') || key.is('b'),
-               .disk = key.is('D') || key.is('d') || key.is('B') || key.is('b')});
+  return {.printer = key.is('P') || key.is('p') || key.is('B') || key.is('b'),
+          .disk = key.is('D') || key.is('d') || key.is('B') || key.is('b')};
+}
+
+void chooseOutputs(Session& session, ChartOutput& output) {
+  output.open(askForOutputs(session, output, {.prompt = 20000, .key = 20020}));
 }
 
 void openChartFiles(Session& session, Database& database, ChartOutput& output,

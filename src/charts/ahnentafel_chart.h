@@ -19,6 +19,14 @@ ChartOutcome runAhnentafelChart(Session& session, Database& database, ChartOutpu
 // share: the output choice, the files, the printer set-up, the title with the
 // first header, a generation's header and the end lines.
 void chooseOutputs(Session& session, ChartOutput& output);
+// The question behind chooseOutputs, for a chart that opens its files its own
+// way: the output closed while it waits, and the choice of the first key. Each
+// chart stands at steps of its own meanwhile.
+struct OutputQuestionSteps {
+  int prompt = 0;
+  int key = 0;
+};
+OutputChoice askForOutputs(Session& session, ChartOutput& output, OutputQuestionSteps steps);
 // The individuals and names files and the index; the chart's file in the data
 // folder when the disk is chosen.
 void openChartFiles(Session& session, Database& database, ChartOutput& output,

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "charts/ahnentafel_chart.h"
 #include "charts/chart_closing.h"
 #include "charts/common_ancestors.h"
+#include "charts/path_words.h"
 #include "charts/person_reading.h"
 #include "charts/relationship_words.h"
 #include "charts/text_wrap.h"
@@ -160,19 +162,15 @@ class Persons {
 // last) from the person, each ancestor named by sex; one of no recorded sex by
 // the place in the parents' marriage, as the Ahnentafel number has it. A couple
 // at the top are the parents.
-std::string pathWords(const std::vector<int>& line, std::uint64_t number, bool couple,
+std::string lineWords(const std::vector<int>& line, std::uint64_t number, bool couple,
                       Persons& persons) {
   const auto steps = static_cast<int>(line.size()) - 1;
-  std::string words = "the";
-  for (int step = 1; step <= steps; ++step) {
-    const bool last = step == steps;
-    const char sex = persons.sexOf(line[static_cast<std::size_t>(steps - step)]);
-    const bool inWifePlace = ((number >> (steps - step)) & 1) != 0;
-    const bool mother = sex == 'F' || (sex != 'M' && inWifePlace);
-    words += last && couple ? " parents" : mother ? " mother" : " father";
-    if (!last) words += "'s";
-  }
-  return words;
+  return "the " + pathWords(number, steps, [&](int step, bool inWifePlace) {
+           if (step == steps && couple) return std::string_view("parents");
+           const char sex = persons.sexOf(line[static_cast<std::size_t>(steps - step)]);
+           const bool mother = sex == 'F' || (sex != 'M' && inWifePlace);
+           return std::string_view(mother ? "mother" : "father");
+         });
 }
 
 std::string linesCount(std::uint64_t lines, std::uint64_t spouseLines, const Kinship& kinship,
@@ -204,7 +202,7 @@ void addLine(std::vector<std::string>& lines, const std::vector<int>& line, int 
   std::string heading = "In the ancestry of " + persons.withRin(person) + ": number" +
                         (couple ? "s " : " ") + std::to_string(number) +
                         (couple ? " and " + std::to_string(number + 1) : "") + ", " +
-                        pathWords(line, number, couple, persons) +
+                        lineWords(line, number, couple, persons) +
                         linesCount(count, spouseCount, kinship, persons) + ":";
   appendWrapped(lines, heading, kSentenceIndent, kSentenceIndent);
   appendWrapped(lines, topEntry(kinship, persons), kLineIndent, kLineIndent + 2);
@@ -369,23 +367,6 @@ bool pickPerson(Session& session, Database& database, std::string_view title, in
   return true;
 }
 
-OutputChoice chooseOutputs(Session& session, ChartOutput& output) {
-  session.at(30100);
-  Screen& screen = session.screen();
-  screen.clear();
-  screen.endLine();
-  screen.endLine();
-  screen.atColumn(10);
-  screen.writeMarked("Output to <{P}>rinter, <{D}>isk file, <{B}>oth, or <{N}>either ? ");
-  screen.endLine();
-  output.open({});
-  session.at(30120);
-  // The first key decides, whatever it is: any other key means the screen alone.
-  const Key key = session.console.readKey();
-  return {.printer = key.is('P') || key.is('p') || key.is('B') || key.is('b'),
-          .disk = key.is('D') || key.is('d') || key.is('B') || key.is('b')};
-}
-
 void openFiles(Session& session, Database& database, ChartOutput& output, OutputChoice choice) {
   session.at(30200);
   database.closeAll();
@@ -405,7 +386,8 @@ ChartOutcome runRelationshipChart(Session& session, Database& database, ChartOut
   if (!pickPerson(session, database, "Second person", pair.second)) {
     return ChartOutcome::EndProgram;
   }
-  openFiles(session, database, output, chooseOutputs(session, output));
+  openFiles(session, database, output,
+            askForOutputs(session, output, {.prompt = 30100, .key = 30120}));
   session.screen().clear();
   RelationshipPage page(session, output);
   page.openingLines();
