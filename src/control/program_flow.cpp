@@ -146,36 +146,40 @@ Step testForData(Session& session, Database& database) {
   throw Failure(kPathNotFound);
 }
 
-Step reportDataNotFound(Session& session, const Database& database) {
+// A message about the data folder: its first line opens with "PAF ", and it ends
+// with the question to re-enter the path or quit.
+Screen& startDataMessage(Session& session) {
   session.at(165);
   Screen& screen = session.screen();
   screen.endLine();
   screen.atColumn(15);
   screen.writeIn("PAF ", Colour::Highlight);
-  screen.write("data not found in ");
-  screen.writeIn(database.dataPath(), Colour::Highlight);
+  return screen;
+}
+
+Step endDataMessage(Screen& screen) {
   screen.endLine();
   screen.endLine();
   showReenterOrQuit(screen);
   return Step::DataPathKeyWait;
 }
 
+Step reportDataNotFound(Session& session, const Database& database) {
+  Screen& screen = startDataMessage(session);
+  screen.write("data not found in ");
+  screen.writeIn(database.dataPath(), Colour::Highlight);
+  return endDataMessage(screen);
+}
+
 Step reportDataBeingReplaced(Session& session, const Database& database) {
-  session.at(165);
-  Screen& screen = session.screen();
-  screen.endLine();
-  screen.atColumn(15);
-  screen.writeIn("PAF ", Colour::Highlight);
+  Screen& screen = startDataMessage(session);
   screen.write("data in ");
   screen.writeIn(database.dataPath(), Colour::Highlight);
   screen.write(" is being replaced");
   screen.endLine();
   screen.atColumn(15);
   screen.write("(kelbra-import was cut off: run it on the folder again)");
-  screen.endLine();
-  screen.endLine();
-  showReenterOrQuit(screen);
-  return Step::DataPathKeyWait;
+  return endDataMessage(screen);
 }
 
 Step waitAtDataPath(Session& session) {

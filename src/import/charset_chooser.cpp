@@ -207,16 +207,6 @@ std::string decodeInto(EightBitSet set, std::string_view bytes, long& invalid) {
   return decodeSingleByte(tableOf(set), bytes, invalid);
 }
 
-// The CHAR value with case, blanks, hyphens, dots and underscores taken out.
-std::string squeezed(std::string_view name) {
-  std::string key;
-  for (char c : name) {
-    if (c == ' ' || c == '-' || c == '_' || c == '.') continue;
-    key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return key;
-}
-
 bool isOneOf(const std::string& key, std::initializer_list<std::string_view> names) {
   for (std::string_view name : names) {
     if (key == name) return true;
@@ -317,7 +307,7 @@ ChosenText decodeRecordByRecord(std::string_view bytes, EightBitSet header,
 }  // namespace
 
 std::optional<EightBitSet> eightBitSetNamed(std::string_view name) {
-  const std::string key = squeezed(name);
+  const std::string key = charsetNameKey(name);
   if (isOneOf(key, {"ANSEL", "ANSIZ3947", "Z3947", "MARC8"})) return EightBitSet::Ansel;
   if (isOneOf(key, {"ANSI", "WINDOWS", "WINDOWS1252", "CP1252", "WIN1252", "MSANSI", "IBMANSI"})) {
     return EightBitSet::Windows1252;
@@ -335,6 +325,15 @@ std::optional<EightBitSet> eightBitSetNamed(std::string_view name) {
     return EightBitSet::Cp850;
   }
   return std::nullopt;
+}
+
+std::string charsetNameKey(std::string_view name) {
+  std::string key;
+  for (char c : name) {
+    if (c == ' ' || c == '-' || c == '_' || c == '.') continue;
+    key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return key;
 }
 
 std::string_view nameOf(EightBitSet set) {

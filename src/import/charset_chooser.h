@@ -14,6 +14,9 @@ enum class EightBitSet { Ansel, Windows1252, Latin1, Macintosh, Cp437, Cp850 };
 // ("ANSI", "MACINTOSH", "IBMPC", "CP850", "ISO-8859-1" ...); none for UTF-8 and
 // the names of other sets.
 std::optional<EightBitSet> eightBitSetNamed(std::string_view name);
+// A CHAR value or a set's name as the names are looked up: upper case, with the
+// blanks, hyphens, dots and underscores taken out ("iso-8859-1" is "ISO88591").
+std::string charsetNameKey(std::string_view name);
 // The name the summary gives the set ("Windows-1252").
 std::string_view nameOf(EightBitSet set);
 

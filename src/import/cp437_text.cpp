@@ -17,6 +17,18 @@ bool isAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Valid UTF-8 of characters below U+0300 only: ASCII, and C2 to CB each with a
+// continuation byte (U+0080 to U+02FF, never overlong).
+bool isBelowCombiningMarks(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) continue;
+    if (lead < 0xC2 || lead > 0xCB || i + 1 == utf8.size()) return false;
+    if ((static_cast<unsigned char>(utf8[++i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
 bool isControl(char32_t c) {
   return c < 0x20 || c == 0x7F;
 }
@@ -40,7 +52,26 @@ class Cp437Mapper {
     if (U_FAILURE(status)) composer_ = decomposer_ = nullptr;
   }
 
+  // Text below U+0300 is composed as it stands (no character there composes or
+  // decomposes under NFC), so its characters are mapped as they are read.
   std::string map(std::string_view utf8) {
+    if (!isBelowCombiningMarks(utf8)) return mapComposed(utf8);
+    std::string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      const auto lead = static_cast<unsigned char>(utf8[i]);
+      if (lead < 0x80) {
+        append(text, lead);
+        continue;
+      }
+      append(text, static_cast<char32_t>(((lead & 0x1F) << 6) |
+                                         (static_cast<unsigned char>(utf8[++i]) & 0x3F)));
+    }
+    return text;
+  }
+
+  // Any text, through ICU: read, composed, then mapped a character at a time.
+  std::string mapComposed(std::string_view utf8) {
     const icu::UnicodeString composed = compose(icu::UnicodeString::fromUTF8(
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
     std::string text;
@@ -59,6 +90,10 @@ class Cp437Mapper {
   }
 
   void append(std::string& text, char32_t c) {
+    if (c < 0x80) {  // most text: ASCII is itself, its controls blanks
+      text += isControl(c) ? ' ' : static_cast<char>(c);
+      return;
+    }
     if (isControl(c) || c == 0xA0 || u_isUWhiteSpace(c)) {
       text += ' ';
     } else if (const std::uint8_t byte = printableCp437(c)) {
@@ -113,6 +148,10 @@ std::string toCp437(std::string_view utf8, Losses& losses) {
     return text;
   }
   return Cp437Mapper(losses).map(utf8);
+}
+
+std::string toCp437Composed(std::string_view utf8, Losses& losses) {
+  return Cp437Mapper(losses).mapComposed(utf8);
 }
 
 }  // namespace kelbra::import

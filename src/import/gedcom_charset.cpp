@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -20,7 +19,7 @@ namespace kelbra::import {
 
 namespace {
 
-enum class Charset { Utf8, Utf16Le, Utf16Be, Ansel, Windows1252, Cp437, Ascii };
+enum class Charset { Utf8, Utf16Le, Utf16Be, Ansel, Windows1252, Ascii };
 
 // Windows-1252 at 0x80 to 0x9F; the rest of its upper half is Latin-1.
 // clang-format off
@@ -89,16 +88,6 @@ std::string fromWindows1252(std::string_view bytes) {
   return text;
 }
 
-std::string fromCp437(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    appendUtf8(text, byte < 0x80 ? char32_t{byte} : cp437ToUnicode(byte));
-  }
-  return text;
-}
-
 // What a character set does not allow becomes "?", counted.
 void countAndMarkInvalid(const void* context, UConverterToUnicodeArgs* args, const char*,
                          int32_t length, UConverterCallbackReason reason, UErrorCode* status) {
@@ -150,30 +139,10 @@ std::optional<std::string> fromIcuCharset(std::string_view bytes, const std::str
   return text;
 }
 
-// The CHAR value with case, blanks, hyphens and underscores taken out.
-std::string squeezed(std::string_view name) {
-  std::string key;
-  for (char c : name) {
-    if (c == ' ' || c == '-' || c == '_' || c == '.') continue;
-    key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return key;
-}
-
+// The sets beyond the 8-bit ones, which eightBitSetNamed names and is asked first.
 std::optional<Charset> knownCharset(std::string_view name) {
-  const std::string key = squeezed(name);
+  const std::string key = charsetNameKey(name);
   if (key == "UTF8" || key == "UNICODE" || key == "UTF16" || key == "UCS2") return Charset::Utf8;
-  if (key == "ANSEL" || key == "ANSIZ3947" || key == "Z3947" || key == "MARC8") {
-    return Charset::Ansel;
-  }
-  for (std::string_view windows : {"ANSI", "WINDOWS", "WINDOWS1252", "CP1252", "WIN1252", "MSANSI",
-                                   "ISO88591", "ISO8859", "LATIN1", "IBMANSI"}) {
-    if (key == windows) return Charset::Windows1252;
-  }
-  for (std::string_view dos :
-       {"IBMPC", "IBM", "CP437", "IBM437", "PC8", "DOS", "MSDOS", "OEM", "IBMDOS", "CODEPAGE437"}) {
-    if (key == dos) return Charset::Cp437;
-  }
   if (key == "ASCII" || key == "USASCII" || key == "ANSIX341968") return Charset::Ascii;
   return std::nullopt;
 }
@@ -210,10 +179,6 @@ DecodedText decodeAs(Charset charset, std::string_view bytes) {
     case Charset::Windows1252:
       decoded.utf8 = fromWindows1252(bytes);
       decoded.charset = "Windows-1252";
-      break;
-    case Charset::Cp437:
-      decoded.utf8 = fromCp437(bytes);
-      decoded.charset = "code page 437";
       break;
     case Charset::Ascii:
       // Bytes above 127 in a file that says ASCII: UTF-8 when they are, else the
@@ -300,13 +265,10 @@ DecodedText decodedDespiteHeader(Charset charset, std::string_view bytes,
 
 DecodedText decodeAsDeclared(Charset declaredSet, std::string_view bytes,
                              const std::string& declared) {
-  // Text in the 8-bit sets is almost never valid UTF-8 beyond ASCII; such a file
-  // was written in UTF-8 by a program that left the old CHAR in place.
+  // A file that says ASCII yet holds UTF-8 beyond it was written in UTF-8 by a
+  // program that left the old CHAR in place.
   if (declaredSet != Charset::Utf8 && hasMultibyteUtf8(bytes)) {
     return decodedDespiteHeader(Charset::Utf8, bytes, declared, " does not fit the bytes");
-  }
-  if (declaredSet == Charset::Ansel && looksLikeWindows1252(bytes)) {
-    return decodedDespiteHeader(Charset::Windows1252, bytes, declared, " does not fit the bytes");
   }
   return decodeAs(declaredSet, bytes);
 }

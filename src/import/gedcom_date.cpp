@@ -235,9 +235,76 @@ void noteReading(Reading reading, LossSet& losses) {
   if (reading == Reading::NoDate) losses.add(Loss::UnreadableDates);
 }
 
+// The next word of a text of single blanks, taken off it; empty when the text
+// has none or begins with a blank.
+std::string_view takeWord(std::string_view& text) {
+  const std::size_t blank = text.find(' ');
+  const std::string_view word = text.substr(0, blank);
+  text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+  return word;
+}
+
+// The value of one to `most` digits, else -1.
+int digitsValue(std::string_view word, std::size_t most) {
+  if (word.empty() || word.size() > most) return -1;
+  int value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// 1 to 12 for a month's GEDCOM abbreviation in capitals, else 0.
+int abbreviatedMonth(std::string_view word) {
+  if (word.size() != 3) return 0;
+  for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
+    if (word == kMonthNames[m].substr(0, 3)) return static_cast<int>(m) + 1;
+  }
+  return 0;
+}
+
+// "[ABT |BEF |AFT ][[day ]MON ]year" with a day of 1 to 31 and a year of 1 to
+// 4095, in capitals and single blanks; none for any other text.
+std::optional<PackedDate> commonDate(std::string_view text) {
+  if (text.empty() || text.back() == ' ') return std::nullopt;
+  std::array<std::string_view, 4> words;
+  std::size_t count = 0;
+  while (!text.empty()) {
+    if (count == words.size()) return std::nullopt;
+    words[count] = takeWord(text);
+    if (words[count].empty()) return std::nullopt;
+    ++count;
+  }
+  PackedDate date;
+  std::size_t first = 0;
+  if (words[0] == "ABT") date.qualifier = DateQualifier::About;
+  if (words[0] == "BEF") date.qualifier = DateQualifier::Before;
+  if (words[0] == "AFT") date.qualifier = DateQualifier::After;
+  if (date.qualifier != DateQualifier::Exact) first = 1;
+  const std::size_t parts = count - first;
+  if (parts == 0 || parts > 3) return std::nullopt;
+  date.year = digitsValue(words[count - 1], 4);
+  if (date.year < 1 || date.year > kLastYear) return std::nullopt;
+  if (parts >= 2) {
+    date.month = abbreviatedMonth(words[count - 2]);
+    if (date.month == 0) return std::nullopt;
+  }
+  if (parts == 3) {
+    date.day = digitsValue(words[first], 2);
+    if (date.day < 1 || date.day > 31) return std::nullopt;
+  }
+  return date;
+}
+
 }  // namespace
 
 DateReading readGedcomDate(std::string_view text) {
+  if (const std::optional<PackedDate> date = commonDate(text)) return DateReading{date, {}};
+  return readGedcomDateByWords(text);
+}
+
+DateReading readGedcomDateByWords(std::string_view text) {
   DateReading result;
   std::string_view dateText = text;
   const std::size_t phrase = text.find('(');

@@ -82,6 +82,10 @@ void linkStructures(std::vector<GedcomLine>& lines) {
 }
 
 void appendWithoutDoubledAt(std::string& out, std::string_view value) {
+  if (value.find('@') == std::string_view::npos) {  // nearly every value
+    out += value;
+    return;
+  }
   for (std::size_t i = 0; i < value.size(); ++i) {
     out += value[i];
     if (value[i] == '@' && i + 1 < value.size() && value[i + 1] == '@') ++i;

@@ -39,13 +39,12 @@ std::string searchKeyOf(std::string_view piece) {
 }
 
 int NamePieceTable::add(std::string_view text) {
-  const auto found = byText_.find(std::string(text));
-  if (found != byText_.end()) return found->second;
+  // One lookup finds the piece or makes room for it.
+  const auto [entry, added] = byText_.try_emplace(std::string(text), highestNumber() + 1);
+  if (!added) return entry->second;
   pieces_.emplace_back(text);
   spellingShown_.push_back(false);
-  const int number = highestNumber();
-  byText_.emplace(std::string(text), number);
-  return number;
+  return entry->second;
 }
 
 bool NamePieceTable::takesTheSpellingOf(int number, std::string_view givenName) const {
@@ -69,12 +68,11 @@ int NamePieceTable::numberOf(std::string_view text, PieceUse use, bool& respelle
     spellingShown_[number - kFirstNumber] = true;
     return number;
   }
-  const std::string key = searchKeyOf(text);
-  const auto found = searchedByKey_.find(key);
+  const auto [found, isNew] = searchedByKey_.try_emplace(searchKeyOf(text), 0);
   int number = 0;
-  if (found == searchedByKey_.end()) {
+  if (isNew) {
     number = add(text);
-    searchedByKey_.emplace(key, number);
+    found->second = number;
   } else {
     number = found->second;
     if (use == PieceUse::GivenName && piece(number) != text && takesTheSpellingOf(number, text)) {

@@ -34,30 +34,12 @@ struct Pipe {
   bool made = false;
 };
 
-pid_t spawn(const std::vector<std::string>& argv, int out, int err) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-  // kelbra ignores SIGPIPE and SIGXFSZ; the program gets the usual behaviour back.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGXFSZ);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  std::vector<char*> arguments;
-  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-  arguments.push_back(nullptr);
-  pid_t pid = -1;
-  const int spawned =
-      posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, arguments.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
+void addStream(posix_spawn_file_actions_t& actions, int stream, int target, int nullMode) {
+  if (stream == kNullDevice) {
+    posix_spawn_file_actions_addopen(&actions, target, "/dev/null", nullMode, 0);
+  } else if (stream != kInheritedStream) {
+    posix_spawn_file_actions_adddup2(&actions, stream, target);
+  }
 }
 
 // Reads both pipes until the program has closed them.
@@ -97,12 +79,40 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
+StartedChild startChild(const std::vector<std::string>& argv, ChildStreams streams) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  addStream(actions, streams.in, STDIN_FILENO, O_RDONLY);
+  addStream(actions, streams.out, STDOUT_FILENO, O_WRONLY);
+  addStream(actions, streams.err, STDERR_FILENO, O_WRONLY);
+  // kelbra ignores SIGPIPE and SIGXFSZ; the program gets the usual behaviour back.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  std::vector<char*> arguments;
+  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned =
+      posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, arguments.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {.pid = -1, .error = spawned};
+  return {.pid = pid, .error = 0};
+}
+
 ChildResult runChild(const std::vector<std::string>& argv) {
   ChildResult result;
   if (argv.empty()) return result;
   Pipe out, err;
   if (!out.made || !err.made) return result;
-  const pid_t pid = spawn(argv, out.ends[1], err.ends[1]);
+  const pid_t pid =
+      startChild(argv, {.in = kNullDevice, .out = out.ends[1], .err = err.ends[1]}).pid;
   out.closeEnd(1);
   err.closeEnd(1);
   if (pid < 0) return result;

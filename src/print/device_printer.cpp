@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -19,11 +18,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/child_process.h"
 #include "platform/descriptor_io.h"
 #include "platform/failure.h"
 #include "platform/host_path.h"
-
-extern char** environ;
 
 namespace kelbra {
 
@@ -130,38 +128,17 @@ void DevicePrinter::startCommand() {
   errorsFrom_ = commandErrors_ >= 0 && ::fstat(commandErrors_, &errors) == 0 ? errors.st_size : 0;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(kDeviceFault, systemCause(errno));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
   // Written over the screen, a command's messages would garble it.
-  if (commandErrors_ >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, commandErrors_, STDERR_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  // kelbra ignores SIGPIPE and SIGXFSZ; the command gets the usual behaviour back.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGXFSZ);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  const std::string command = destination_.substr(1);
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t pid = -1;
-  const int spawned =
-      posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  const StartedChild started =
+      startChild({"/bin/sh", "-c", destination_.substr(1)},
+                 {.in = ends[0], .err = commandErrors_ >= 0 ? commandErrors_ : kNullDevice});
   ::close(ends[0]);
-  if (spawned != 0) {
+  if (started.pid < 0) {
     ::close(ends[1]);
-    throw Failure(kDeviceFault, systemCause(spawned));
+    throw Failure(kDeviceFault, systemCause(started.error));
   }
   fd_ = ends[1];
-  child_ = pid;
+  child_ = started.pid;
   if (endsWithin(child_, kStartWatchMilliseconds)) endedAtOnce();
 }
 

@@ -98,28 +98,27 @@ SearchOutcome searchAgainPrompt(Session& session) {
 
 // Written in the colour in force: highlighted after a failed lookup, as the form's
 // name input left it.
-SearchOutcome notFound(Session& session, const SelectionInput& input) {
-  session.at(12700);
+SearchOutcome searchAgainAfter(Session& session, int location, const std::string& message) {
+  session.at(location);
   Screen& screen = session.screen();
   screen.locate(kPromptRow, 24);
   screen.write(kFortyBlanks);
   screen.locate(kPromptRow, 24);
-  screen.write(input.surnameText + ", " + input.firstNameText + " not found.");
+  screen.write(message);
   screen.endLine();
   return searchAgainPrompt(session);
 }
 
+SearchOutcome notFound(Session& session, const SelectionInput& input) {
+  return searchAgainAfter(session, 12700,
+                          input.surnameText + ", " + input.firstNameText + " not found.");
+}
+
 // The scan passed the last of the candidates it offered: none of them was the one.
 SearchOutcome noMoreCandidates(Session& session, const SelectionInput& input) {
-  session.at(12720);
-  Screen& screen = session.screen();
-  screen.locate(kPromptRow, 24);
-  screen.write(kFortyBlanks);
-  screen.locate(kPromptRow, 24);
   const std::string first = input.firstNameText.empty() ? "" : ", " + input.firstNameText;
-  screen.write("No more persons named " + input.surnameText + first + ".");
-  screen.endLine();
-  return searchAgainPrompt(session);
+  return searchAgainAfter(session, 12720,
+                          "No more persons named " + input.surnameText + first + ".");
 }
 
 // The first letter raised as a shown surname's letters are, for the message.

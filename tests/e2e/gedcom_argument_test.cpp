@@ -1,13 +1,11 @@
 // kelbra given a GEDCOM file: imported by the kelbra-import beside it into the
 // cache, charted at once, reused while the file is unchanged.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "stream_run.h"
 #include "support/temp_folder.h"
 #include "tmux_session.h"
 
@@ -21,10 +19,7 @@ using testing::shellQuoted;
 using testing::TempFolder;
 using testing::writeText;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using Outcome = testing::StreamOutcome;
 
 constexpr std::string_view kTree =
     "0 HEAD\n1 CHAR UTF-8\n"
@@ -47,14 +42,8 @@ class GedcomArgument : public ::testing::Test {
 
   // kelbra in the test's folder with the cache in it, the answers on its input.
   Outcome run(std::string_view input, const std::string& arguments) {
-    writeText(folder_.path() / "in", input);
-    const std::string command = "cd " + shellQuoted(folder_.path().string()) +
-                                " && XDG_CACHE_HOME=" + shellQuoted(cache().string()) +
-                                " timeout 20 " + shellQuoted(KELBRA_BINARY) + " " + arguments +
-                                " < in > out 2> err";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(folder_.path() / "out"),
-            readText(folder_.path() / "err")};
+    return testing::runWithInput(folder_.path(), input, arguments,
+                                 "XDG_CACHE_HOME=" + shellQuoted(cache().string()) + " ");
   }
 
   // The one database folder of the cache.

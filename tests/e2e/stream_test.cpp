@@ -1,28 +1,21 @@
 // The real binary with its standard input and output redirected to files.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "stream_run.h"
 #include "support/paf_builder.h"
 #include "support/temp_folder.h"
-#include "tmux_session.h"
 
 namespace kelbra {
 namespace {
 
 using testing::readText;
-using testing::shellQuoted;
 using testing::TempFolder;
 using testing::writeText;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using Outcome = testing::StreamOutcome;
 
 class StreamTest : public ::testing::Test {
  protected:
@@ -38,12 +31,7 @@ class StreamTest : public ::testing::Test {
 
   // Runs kelbra in the folder with the given input and arguments, under a time limit.
   Outcome run(std::string_view input, const std::string& arguments = "") {
-    writeText(folder_.path() / "in", input);
-    const std::string command = "cd " + shellQuoted(folder_.path().string()) + " && timeout 20 " +
-                                shellQuoted(KELBRA_BINARY) + " " + arguments + " < in > out 2> err";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(folder_.path() / "out"),
-            readText(folder_.path() / "err")};
+    return testing::runWithInput(folder_.path(), input, arguments);
   }
 
   TempFolder folder_;
@@ -134,16 +122,14 @@ TEST(StreamPrivate, TheOptionKeepsTheLivingPrivateOnScreenAndInTheFile) {
     builder.person(person);
     std::filesystem::create_directory(folder.path() / "paf");
     builder.writeTo(folder.path() / "paf");
-    writeText(folder.path() / "in", "paf\n\n2\nadqk");
-    const std::string command = "cd " + shellQuoted(folder.path().string()) + " && timeout 20 " +
-                                shellQuoted(KELBRA_BINARY) + (keepPrivate ? " --private" : "") +
-                                " --printer out.prn < in > out 2> err";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << readText(folder.path() / "err");
+    const Outcome outcome =
+        testing::runWithInput(folder.path(), "paf\n\n2\nadqk",
+                              std::string(keepPrivate ? "--private " : "") + "--printer out.prn");
+    ASSERT_NE(outcome.status, -1);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
     const std::string shown =
         keepPrivate ? " 1  OLSEN, Ola (1) b: living" : " 1  OLSEN, Ola (1) b: 4 May 1990";
-    EXPECT_NE(readText(folder.path() / "out").find(shown + "\n"), std::string::npos);
+    EXPECT_NE(outcome.out.find(shown + "\n"), std::string::npos);
     EXPECT_NE(readText(folder.path() / "paf/AHNENTAF.TXT").find(shown + " \r\n"),
               std::string::npos);
   }

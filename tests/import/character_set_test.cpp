@@ -7,6 +7,7 @@
 #include "import/gedcom_charset.h"
 #include "imported_database.h"
 #include "platform/cp437.h"
+#include "support/generated_gedcom.h"
 
 namespace kelbra::import {
 namespace {
@@ -282,6 +283,50 @@ TEST(CharacterSet, TextBecomesCodePage437) {
     EXPECT_EQ(toCp437(c.utf8, losses), c.cp437) << c.utf8;
     EXPECT_EQ(losses.count(Loss::UnaccentedCharacters), c.unaccented) << c.utf8;
     EXPECT_EQ(losses.count(Loss::UnknownCharacters), c.unknown) << c.utf8;
+  }
+}
+
+// The quick mapping of text below U+0300 gives what composing it through ICU
+// gives: the same bytes, the same losses, each with the same detail.
+void expectMappedAlike(const std::string& utf8) {
+  Losses quick, composed;
+  quick.listEntries();
+  composed.listEntries();
+  EXPECT_EQ(toCp437(utf8, quick), toCp437Composed(utf8, composed)) << utf8;
+  for (const Loss loss : {Loss::UnaccentedCharacters, Loss::UnknownCharacters}) {
+    EXPECT_EQ(quick.count(loss), composed.count(loss)) << utf8;
+  }
+  ASSERT_EQ(quick.entries().size(), composed.entries().size()) << utf8;
+  for (std::size_t i = 0; i < quick.entries().size(); ++i) {
+    EXPECT_EQ(quick.entries()[i].detail, composed.entries()[i].detail) << utf8;
+  }
+}
+
+TEST(CharacterSet, TextBelowTheCombiningMarksMapsAsThroughComposing) {
+  for (char32_t c = 1; c < 0x340; ++c) {
+    std::string alone, between = "a", withMark;
+    appendUtf8(alone, c);
+    appendUtf8(between, c);
+    between += "b\x01";
+    appendUtf8(withMark, c);
+    withMark += "\xCC\x81";  // U+0301 after it: composed where it can be
+    expectMappedAlike(alone);
+    expectMappedAlike(between);
+    expectMappedAlike(withMark);
+    expectMappedAlike(alone + alone);
+  }
+  // Bytes that are no UTF-8, or overlong: ICU's reading of them holds.
+  for (const char* bytes : {"a\xC2", "\xC0\x80", "\xC1\xBF", "\xC3(", "\x80x", "\xCB\xBF\xCC",
+                            "\xE2\x82\xAC", "\xCB\xBF\xCD\x81"}) {
+    expectMappedAlike(bytes);
+  }
+  const kelbra::testing::GeneratedGedcom generated(
+      {.generations = 4, .personsPerGeneration = 40, .seed = 1066, .everyPersonNoted = true});
+  const std::string& text = generated.text();
+  for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+    const std::size_t end = text.find('\r', at);
+    expectMappedAlike(text.substr(at + 1, end - at - 1));
+    at = end;
   }
 }
 

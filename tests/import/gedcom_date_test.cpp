@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "import/database_folder.h"
 #include "imported_database.h"
 #include "paf/packed_date.h"
+#include "support/generated_gedcom.h"
 
 namespace kelbra::import {
 namespace {
@@ -133,6 +137,84 @@ TEST(GedcomDate, DatesPrintAsTheChartsPrintThem) {
   EXPECT_EQ(formatPafDate(db.person(4).secondDate(), kelbra::testing::kTestYear), " 2 Jan 1851");
   // Every year the field holds is stored; which years the charts show is theirs.
   EXPECT_EQ(decodePackedDate(db.person(4).deathDate()).year, 2000);
+}
+
+// The quick reading of the common forms gives what the word-by-word reading
+// gives: the same date, field by field, and the same losses.
+void expectReadAlike(std::string_view text) {
+  const DateReading quick = readGedcomDate(text);
+  const DateReading byWords = readGedcomDateByWords(text);
+  ASSERT_EQ(quick.date.has_value(), byWords.date.has_value()) << '"' << text << '"';
+  if (quick.date) {
+    EXPECT_EQ(quick.date->year, byWords.date->year) << text;
+    EXPECT_EQ(quick.date->month, byWords.date->month) << text;
+    EXPECT_EQ(quick.date->day, byWords.date->day) << text;
+    EXPECT_EQ(quick.date->qualifier, byWords.date->qualifier) << text;
+    EXPECT_EQ(quick.date->offset, byWords.date->offset) << text;
+  }
+  for (std::size_t kind = 0; kind < kLossKinds; ++kind) {
+    const Loss loss = static_cast<Loss>(kind);
+    EXPECT_EQ(quick.losses.count(loss), byWords.losses.count(loss)) << text;
+  }
+}
+
+void expectEveryDateReadAlike(std::string_view gedcom) {
+  for (std::size_t at = gedcom.find(" DATE "); at != std::string_view::npos;
+       at = gedcom.find(" DATE ", at + 1)) {
+    const std::size_t from = at + 6;
+    const std::size_t end = gedcom.find_first_of("\r\n", from);
+    expectReadAlike(gedcom.substr(from, end == std::string_view::npos ? end : end - from));
+  }
+}
+
+// Every text of `count` words out of `words`, each after `before`.
+std::vector<std::string> textsOf(const std::vector<std::string>& words, std::size_t count,
+                                 const std::vector<std::string>& before = {""}) {
+  if (count == 0) return before;
+  std::vector<std::string> longer;
+  for (const std::string& text : before) {
+    for (const std::string& word : words) longer.push_back(text.empty() ? word : text + " " + word);
+  }
+  return textsOf(words, count - 1, longer);
+}
+
+TEST(GedcomDate, TheQuickWayReadsEveryTextOfItsWordsAsTheWordByWordWay) {
+  // Texts of up to three of these words (four of a few), with single blanks, and
+  // with the blanks leading, trailing or doubled that the quick way leaves over.
+  const std::vector<std::string> words = {
+      "ABT",   "BEF",     "AFT",        "EST",      "INT",         "BET",  "AND",  "1",
+      "12",    "31",      "32",         "0",        "00",          "07",   "MAR",  "mar",
+      "SEP",   "SEPT",    "MAY",        "JAN.",     "1850",        "0850", "4095", "4096",
+      "99999", "1710/11", "@#DJULIAN@", "(phrase)", "12-MAR-1850", "BC"};
+  std::vector<std::string> texts;
+  for (std::size_t count = 1; count <= 3; ++count) {
+    const std::vector<std::string> some = textsOf(words, count);
+    texts.insert(texts.end(), some.begin(), some.end());
+  }
+  const std::vector<std::string> four = textsOf({"ABT", "AFT", "12", "0", "MAR", "1850"}, 4);
+  texts.insert(texts.end(), four.begin(), four.end());
+  for (const std::string& text : texts) {
+    expectReadAlike(text);
+    expectReadAlike(" " + text);
+    expectReadAlike(text + " ");
+    expectReadAlike(text + "\t");
+    std::string doubled = text;
+    if (const std::size_t blank = doubled.find(' '); blank != std::string::npos) {
+      doubled.insert(blank, " ");
+    }
+    expectReadAlike(doubled);
+  }
+  for (const char* text : {"12  MAR 1850", "ABT  1850", "12 MAR  1850", "\t12 MAR 1850", ""}) {
+    expectReadAlike(text);
+  }
+}
+
+TEST(GedcomDate, TheQuickWayReadsTheDatesOfTheSampleAndGeneratedFilesAsTheOtherWay) {
+  expectEveryDateReadAlike(
+      readWholeFile(std::string(KELBRA_TEST_DATA) + "/../../samples/gedcom/hartmann.ged"));
+  const kelbra::testing::GeneratedGedcom generated(
+      {.generations = 6, .personsPerGeneration = 60, .seed = 1066, .everyPersonNoted = true});
+  expectEveryDateReadAlike(generated.text());
 }
 
 }  // namespace
