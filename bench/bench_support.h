@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -182,6 +183,27 @@ inline ChildRun runMeasured(const char* program, const std::vector<std::string>&
   run.status = WEXITSTATUS(status);
   run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return run;
+}
+
+// Times a whole process, `run` giving each run's outcome, in a benchmark whose
+// set-up went well when `ready`. Its peak memory and the size of the file it
+// writes are the counters; without a clean end or that file it is skipped.
+template <typename Run>
+void timeWholeProcess(benchmark::State& state, bool ready, Run run, const fs::path& written,
+                      const char* whenMissing) {
+  ChildRun last;
+  double peak = 0;
+  for (auto _ : state) {
+    last = run();
+    peak = std::max(peak, last.peakMegabytes);
+  }
+  if (!ready || last.status != 0) state.SkipWithError("kelbra did not end at its end");
+  if (!fs::exists(written)) {
+    state.SkipWithError(whenMissing);
+    return;
+  }
+  state.counters["peak_rss_MB"] = peak;
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(written)) / (1024.0 * 1024.0);
 }
 
 inline double peakMemoryMegabytes() {

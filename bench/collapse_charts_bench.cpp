@@ -99,17 +99,9 @@ const Tree& tree() {
 
 void process(benchmark::State& state, const char* answers, const char* file) {
   const Tree& royal = tree();
-  ChildRun run;
-  double peak = 0;
-  for (auto _ : state) {
-    run = runKelbra(royal.answers(answers));
-    peak = std::max(peak, run.peakMegabytes);
-  }
-  if (!royal.ok || run.status != 0) state.SkipWithError("kelbra did not end at its end");
-  const fs::path written = royal.folder.path() / "db" / file;
-  if (!fs::exists(written)) state.SkipWithError("nothing written");
-  state.counters["peak_rss_MB"] = peak;
-  state.counters["file_MB"] = static_cast<double>(fs::file_size(written)) / (1024.0 * 1024.0);
+  timeWholeProcess(
+      state, royal.ok, [&] { return runKelbra(royal.answers(answers)); },
+      royal.folder.path() / "db" / file, "nothing written");
 }
 
 }  // namespace

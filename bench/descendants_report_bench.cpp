@@ -51,20 +51,9 @@ void descendants(benchmark::State& state) {
   writeText(folder.path() / "first.txt", data + "\n\n1\nq");
   writeText(folder.path() / "report.txt", data + "\ne\nf1\ny\n\ndqk");
   const bool indexed = made && runKelbra(folder / "first.txt").status == 0;
-  ChildRun run;
-  double peak = 0;
-  for (auto _ : state) {
-    run = runKelbra(folder / "report.txt");
-    peak = std::max(peak, run.peakMegabytes);
-  }
-  if (!indexed || run.status != 0) state.SkipWithError("kelbra did not end at its end");
-  const fs::path written = folder.path() / "db/DESCENDS.TXT";
-  if (!fs::exists(written)) {
-    state.SkipWithError("no report written");
-    return;
-  }
-  state.counters["peak_rss_MB"] = peak;
-  state.counters["file_MB"] = static_cast<double>(fs::file_size(written)) / (1024.0 * 1024.0);
+  timeWholeProcess(
+      state, indexed, [&] { return runKelbra(folder / "report.txt"); },
+      folder.path() / "db/DESCENDS.TXT", "no report written");
 }
 
 }  // namespace

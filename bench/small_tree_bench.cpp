@@ -14,10 +14,6 @@
 // KELBRA_BENCH_PROGRAM runs another kelbra (an earlier build) in place of this
 // tree's, side by side with this tree's build without the PDF printer.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -25,8 +21,6 @@
 
 #include "bench_support.h"
 #include "support/paf_builder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,20 +41,7 @@ const char* kelbraProgram() {
 // and error to /dev/null; its exit status, or -1 when it could not be run.
 int runProgram(const char* program, const std::vector<std::string>& arguments,
                const std::string& input) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>(program)};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program, &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  int status = 0;
-  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return runMeasured(program, arguments, input).status;
 }
 
 int runKelbra(const std::vector<std::string>& arguments, const std::string& input) {

@@ -76,11 +76,16 @@ void openChartFiles(Session& session, Database& database, ChartOutput& output,
   database.openNamesFile();
   session.at(20080);
   database.openIndexForReading();
+  openChartDiskFile(session, database, output, {.name = diskFileName, .step = 20100});
+}
+
+void openChartDiskFile(Session& session, const Database& database, ChartOutput& output,
+                       ChartDiskFile file) {
   output.keepPrinterOff(database.pafIdentities());
   if (!output.choice().disk) return;
-  session.at(20100);
+  session.at(file.step);
   output.closeDiskFile();
-  output.openDiskFile(database.pathOf(diskFileName), database.pafIdentities());
+  output.openDiskFile(database.pathOf(file.name), database.pafIdentities());
 }
 
 void setUpPrinter(Session& session, ChartOutput& output) {

@@ -31,6 +31,14 @@ OutputChoice askForOutputs(Session& session, ChartOutput& output, OutputQuestion
 // folder when the disk is chosen.
 void openChartFiles(Session& session, Database& database, ChartOutput& output,
                     std::string_view diskFileName);
+// The printer kept off the database's files, and the chart's file in the data
+// folder created when the disk is chosen, at the step the chart gives.
+struct ChartDiskFile {
+  std::string_view name;
+  int step = 0;
+};
+void openChartDiskFile(Session& session, const Database& database, ChartOutput& output,
+                       ChartDiskFile file);
 void setUpPrinter(Session& session, ChartOutput& output);
 void printOpeningLines(Session& session, ChartOutput& output, std::string_view title);
 // One header counts as a single line of the printed page, although two are printed.

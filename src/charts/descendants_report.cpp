@@ -191,11 +191,7 @@ void openFiles(Session& session, Database& database, ChartOutput& output) {
   database.openIndividuals();
   database.openMarriages();
   database.openNamesFile();
-  output.keepPrinterOff(database.pafIdentities());
-  if (!output.choice().disk) return;
-  session.at(33030);
-  output.closeDiskFile();
-  output.openDiskFile(database.pathOf(kDiskFileName), database.pafIdentities());
+  openChartDiskFile(session, database, output, {.name = kDiskFileName, .step = 33030});
 }
 
 void printTitle(Report& report, double rin) {

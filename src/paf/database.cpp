@@ -64,7 +64,12 @@ void Database::finishIndexBuild() {
     index_.reset();
     file.close();
   }
-  if (!indexBeside_->finishWriting()) throw Failure(kDeviceIoError);
+  // The index is made from the PAF files and is made again at will: waiting for the
+  // disk here cost every session more than its whole chart. The rename still puts
+  // the whole new index in place at once for any way out but a power cut.
+  if (!indexBeside_->finishWriting(ReplacementFile::Flush::Later)) {
+    throw Failure(kDeviceIoError);
+  }
   if (!indexBeside_->renameTo(hostPath(indexName_).string())) throw Failure(kPermissionDenied);
   indexBeside_.reset();
 }

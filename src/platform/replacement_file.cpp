@@ -49,8 +49,8 @@ ReplacementFile::~ReplacementFile() {
   if (!placed_) ::unlink(name_.get());
 }
 
-bool ReplacementFile::finishWriting() {
-  const bool synced = ::fsync(fd_) == 0;
+bool ReplacementFile::finishWriting(Flush flush) {
+  const bool synced = flush == Flush::Later || ::fsync(fd_) == 0;
   if (!synced) error_ = errno;
   const bool closed = ::close(fd_) == 0;
   if (synced && !closed) error_ = errno;

@@ -21,10 +21,15 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+  // Whether the file is on the disk itself before it takes the destination's place,
+  // or may reach it later, as the system writes it out.
+  enum class Flush { ToDisk, Later };
+
   int fd() const { return fd_; }
   const char* name() const { return name_.get(); }
-  // Closes the file; false when what was written did not reach the disk.
-  bool finishWriting();
+  // Closes the file; false when what was written did not reach the disk (with
+  // Flush::Later: when the close reports a write that failed).
+  bool finishWriting(Flush flush = Flush::ToDisk);
   // Renames it to `destination`, replacing what is there; false when it cannot.
   bool renameTo(const std::string& destination);
   // The errno of the last step that failed; 0 when none did.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charts/descendant_family.h"
+#include "support/build_alone.h"
 #include "support/scenario.h"
 #include "support/screen_grid.h"
 
@@ -132,14 +133,9 @@ TEST(BuildQuestions, AllGenerationsAreNamedOnTheProgressScreen) {
     SCOPED_TRACE(generations);
     Scenario s;
     buildFatherLine(s.paf, 2);
-    s.writePaf();
-    s.useDataFolder();
-    s.console.line("").line(generations);
-    openBuildFiles(s.database);
-    const std::optional<BuildRequest> request = askForBuildRequest(s.session, s.database);
+    const std::optional<BuildRequest> request = testing::runBuildAlone(s, generations);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->generationLimit, 52);
-    buildDescentIndex(s.session, s.database, *request);
     const std::string standby = std::string(29, ' ') + "***** STANDBY *****|\n|\n" +
                                 std::string(29, ' ') + "Creating Index File|\n";
     const std::string fourthRow =

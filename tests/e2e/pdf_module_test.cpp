@@ -10,6 +10,7 @@
 #include "kelbra_child.h"
 #include "support/paf_builder.h"
 #include "support/pdf_pages.h"
+#include "support/shell_quoted.h"
 #include "support/temp_folder.h"
 
 namespace kelbra {
@@ -17,13 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::readText;
+using testing::shellQuoted;
 using testing::TempFolder;
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 void writeDemoFamily(const fs::path& folder) {
   fs::create_directories(folder);
@@ -39,9 +35,9 @@ void writeDemoFamily(const fs::path& folder) {
 std::string librariesLoaded(const fs::path& folder, const std::string& arguments,
                             const std::string& answers) {
   testing::writeText(folder / "answers", answers);
-  const std::string command = "cd " + quoted(folder.string()) + " && LD_DEBUG=libs timeout 20 " +
-                              quoted(KELBRA_BINARY) + " " + arguments +
-                              " < answers > screen 2> loaded";
+  const std::string command = "cd " + shellQuoted(folder.string()) +
+                              " && LD_DEBUG=libs timeout 20 " + shellQuoted(KELBRA_BINARY) + " " +
+                              arguments + " < answers > screen 2> loaded";
   EXPECT_EQ(std::system(command.c_str()), 0) << readText(folder / "loaded");
   return readText(folder / "loaded");
 }

@@ -13,6 +13,7 @@
 
 #include "support/paf_builder.h"
 #include "support/pdf_pages.h"
+#include "support/shell_quoted.h"
 #include "support/temp_folder.h"
 
 namespace kelbra {
@@ -28,16 +29,11 @@ using testing::personOf;
 using testing::placeOf;
 using testing::printedLines;
 using testing::readText;
+using testing::shellQuoted;
 using testing::TempFolder;
 using testing::writeText;
 
 using Lines = std::vector<std::string>;
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // The pages the raw stream holds, as a reader of the PDF should find them: split
 // at the form feeds, the printer's control sequences left out, each line shifted
@@ -79,9 +75,10 @@ class Printout : public ::testing::Test {
   int run(const std::string& answers, const std::string& printer) {
     std::filesystem::remove(folder_.path() / "paf" / "kelbra.idx");
     writeText(folder_.path() / "answers", answers);
-    const std::string option = printer.empty() ? "" : " --printer " + quoted(printer);
-    const std::string command = "cd " + quoted(folder_.path().string()) + " && timeout 60 " +
-                                quoted(KELBRA_BINARY) + option + " < answers > screen 2> errors";
+    const std::string option = printer.empty() ? "" : " --printer " + shellQuoted(printer);
+    const std::string command = "cd " + shellQuoted(folder_.path().string()) + " && timeout 60 " +
+                                shellQuoted(KELBRA_BINARY) + option +
+                                " < answers > screen 2> errors";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

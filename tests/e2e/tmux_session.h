@@ -16,14 +16,9 @@
 #include <thread>
 #include <vector>
 
-namespace kelbra::testing {
+#include "support/shell_quoted.h"
 
-// The text in single quotes for /bin/sh.
-inline std::string shellQuoted(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+namespace kelbra::testing {
 
 // Runs a shell command (under a time limit) and returns what it wrote.
 inline std::string commandOutput(const std::string& command) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/generated_gedcom.h"
+#include "support/shell_quoted.h"
 #include "support/temp_folder.h"
 
 namespace kelbra::import {
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using kelbra::testing::namesIn;
 using kelbra::testing::readText;
+using kelbra::testing::shellQuoted;
 using kelbra::testing::TempFolder;
 using kelbra::testing::writeText;
 
@@ -26,12 +28,6 @@ struct Outcome {
   int status = -1;
   std::string out, err;
 };
-
-std::string shellQuoted(std::string_view text) {
-  std::string result = "'";
-  for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return result + "'";
-}
 
 constexpr std::string_view kFamily =
     "0 HEAD\r1 CHAR ANSEL\r"

@@ -10,6 +10,7 @@
 
 #include "control/build_questions.h"
 #include "platform/failure.h"
+#include "support/build_alone.h"
 #include "support/scenario.h"
 #include "support/screen_grid.h"
 
@@ -156,16 +157,8 @@ TEST(DescentIndexBuild, TakesTheBaseRinAsTyped) {
   }
 }
 
-// Runs the build alone, so that its screen can be seen before the main menu
-// clears it.
 void buildAlone(Scenario& s, std::string_view generations) {
-  s.writePaf();
-  s.useDataFolder();
-  s.console.line("").line(generations);
-  openBuildFiles(s.database);
-  const std::optional<BuildRequest> request = askForBuildRequest(s.session, s.database);
-  ASSERT_TRUE(request);
-  buildDescentIndex(s.session, s.database, *request);
+  ASSERT_TRUE(testing::runBuildAlone(s, generations));
 }
 
 TEST(DescentIndexBuild, ShowsTheStandbyScreenWithTheSpinnerAfterEveryTenthRecord) {

@@ -6,15 +6,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include "support/shell_quoted.h"
+
 namespace kelbra::testing {
 
 namespace {
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 std::string outputOf(const std::string& command) {
   std::string output;
@@ -29,7 +25,7 @@ std::string outputOf(const std::string& command) {
 }  // namespace
 
 int pdfPageCount(const std::filesystem::path& pdf) {
-  std::istringstream info(outputOf("pdfinfo " + quoted(pdf.string()) + " 2>/dev/null"));
+  std::istringstream info(outputOf("pdfinfo " + shellQuoted(pdf.string()) + " 2>/dev/null"));
   for (std::string line; std::getline(info, line);) {
     if (line.starts_with("Pages:")) return std::stoi(line.substr(6));
   }
@@ -41,7 +37,7 @@ std::string pdfPageText(const std::filesystem::path& pdf, int page, double pitch
   std::ostringstream command;
   // The crop puts the printer's column 0 and first line at the text's start.
   command << "pdftotext -layout -x 18 -y 18 -W 576 -H 756 -fixed " << pitch << " -f " << number
-          << " -l " << number << ' ' << quoted(pdf.string()) << " - 2>/dev/null";
+          << " -l " << number << ' ' << shellQuoted(pdf.string()) << " - 2>/dev/null";
   return outputOf(command.str());
 }
 
@@ -77,7 +73,8 @@ std::string unescaped(const std::string& text) {
 
 std::vector<PdfSheet> pdfSheets(const std::filesystem::path& pdf) {
   std::vector<PdfSheet> sheets;
-  std::istringstream in(outputOf("pdftotext -bbox " + quoted(pdf.string()) + " - 2>/dev/null"));
+  std::istringstream in(
+      outputOf("pdftotext -bbox " + shellQuoted(pdf.string()) + " - 2>/dev/null"));
   for (std::string line; std::getline(in, line);) {
     const std::size_t page = line.find("<page ");
     if (page != std::string::npos) {
@@ -113,7 +110,7 @@ std::filesystem::path renderFirstPage(const std::filesystem::path& pdf,
                                       const std::filesystem::path& folder, int dotsPerInch) {
   const std::filesystem::path root = folder / "page";
   outputOf("pdftoppm -png -singlefile -f 1 -l 1 -r " + std::to_string(dotsPerInch) + ' ' +
-           quoted(pdf.string()) + ' ' + quoted(root.string()) + " 2>/dev/null");
+           shellQuoted(pdf.string()) + ' ' + shellQuoted(root.string()) + " 2>/dev/null");
   return root.string() + ".png";
 }
 
