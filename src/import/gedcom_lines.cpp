@@ -113,7 +113,7 @@ std::string_view withoutDosEndOfFile(std::string_view text) {
 
 GedcomLineStream::GedcomLineStream(std::string_view text) : text_(withoutDosEndOfFile(text)) {}
 
-bool GedcomLineStream::readLine(std::vector<MalformedLine>& malformed) {
+bool GedcomLineStream::readLine(GedcomLine& line, std::vector<MalformedLine>& malformed) {
   while (at_ < text_.size()) {
     const std::size_t end = byte_scan::nextLineEnd(text_, at_);
     const std::string_view raw = text_.substr(at_, end - at_);
@@ -123,7 +123,7 @@ bool GedcomLineStream::readLine(std::vector<MalformedLine>& malformed) {
       ++at_;
     }
     if (skipBlanks(raw).empty()) continue;
-    GedcomLine line;
+    line = GedcomLine{};
     line.lineNumber = lineNumber_;
     if (auto reason = parseLine(raw, line)) {
       malformed.push_back({lineNumber_, std::move(*reason)});
@@ -132,7 +132,6 @@ bool GedcomLineStream::readLine(std::vector<MalformedLine>& malformed) {
       if (!line.levelRead) continue;
       line.xref = line.tag = line.value = {};
     }
-    pending_ = line;
     return true;
   }
   return false;
@@ -141,13 +140,27 @@ bool GedcomLineStream::readLine(std::vector<MalformedLine>& malformed) {
 bool GedcomLineStream::next(GedcomLines& structure) {
   structure.lines.clear();
   structure.malformed.clear();
-  if (!pending_ && !readLine(structure.malformed)) return false;
-  structure.lines.push_back(*pending_);
-  pending_.reset();
-  const std::size_t top = structure.lines.front().level;
-  while (readLine(structure.malformed) && pending_->level > top) {
+  // Each line is read where it is kept; the one that begins the next structure
+  // waits for it.
+  if (pending_) {
     structure.lines.push_back(*pending_);
     pending_.reset();
+  } else if (!readLine(structure.lines.emplace_back(), structure.malformed)) {
+    structure.lines.pop_back();
+    return false;
+  }
+  const std::size_t top = structure.lines.front().level;
+  for (;;) {
+    GedcomLine& line = structure.lines.emplace_back();
+    if (!readLine(line, structure.malformed)) {
+      structure.lines.pop_back();
+      break;
+    }
+    if (line.level <= top) {
+      pending_ = line;
+      structure.lines.pop_back();
+      break;
+    }
   }
   linkStructures(structure.lines);
   return true;

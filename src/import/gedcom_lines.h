@@ -48,8 +48,8 @@ class GedcomLineStream {
   bool next(GedcomLines& structure);
 
  private:
-  // Reads the next GEDCOM line into pending_, noting malformed ones.
-  bool readLine(std::vector<MalformedLine>& malformed);
+  // Reads the next GEDCOM line into `line`, noting malformed ones.
+  bool readLine(GedcomLine& line, std::vector<MalformedLine>& malformed);
 
   std::string_view text_;
   std::size_t at_ = 0;
