@@ -21,10 +21,13 @@ bool isTagCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_';
 }
 
+// Views are cut with remove_prefix and a pointer and size, never substr: the
+// bounds are known, and substr's check is a call on every line.
 std::string_view skipBlanks(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && isBlank(text[i])) ++i;
-  return text.substr(i);
+  text.remove_prefix(i);
+  return text;
 }
 
 // Reads the level; a level too large to count is held at the largest, which
@@ -52,8 +55,8 @@ std::optional<std::string> parseLine(std::string_view text, GedcomLine& line) {
   if (text.starts_with('@')) {
     const std::size_t close = text.find('@', 1);
     if (close == std::string_view::npos || close == 1) return "an unclosed cross-reference id";
-    line.xref = text.substr(1, close - 1);
-    text = text.substr(close + 1);
+    line.xref = std::string_view(text.data() + 1, close - 1);
+    text.remove_prefix(close + 1);
     if (text.empty() || !isBlank(text[0])) return "no blank after the cross-reference id";
     text = skipBlanks(text);
   }
@@ -61,7 +64,7 @@ std::optional<std::string> parseLine(std::string_view text, GedcomLine& line) {
   while (tagLength < text.size() && isTagCharacter(text[tagLength])) ++tagLength;
   if (tagLength == 0) return "no tag";
   if (tagLength < text.size() && !isBlank(text[tagLength])) return "a tag with a strange character";
-  line.tag = text.substr(0, tagLength);
+  line.tag = std::string_view(text.data(), tagLength);
   text.remove_prefix(tagLength);
   // One blank separates tag and value; further blanks belong to the value.
   if (!text.empty()) text.remove_prefix(1);
@@ -116,7 +119,7 @@ GedcomLineStream::GedcomLineStream(std::string_view text) : text_(withoutDosEndO
 bool GedcomLineStream::readLine(GedcomLine& line, std::vector<MalformedLine>& malformed) {
   while (at_ < text_.size()) {
     const std::size_t end = byte_scan::nextLineEnd(text_, at_);
-    const std::string_view raw = text_.substr(at_, end - at_);
+    const std::string_view raw(text_.data() + at_, end - at_);
     ++lineNumber_;
     at_ = end + 1;
     if (end < text_.size() && text_[end] == '\r' && at_ < text_.size() && text_[at_] == '\n') {
