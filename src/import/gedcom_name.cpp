@@ -19,7 +19,7 @@ std::vector<std::string_view> wordsOf(std::string_view text, bool commaSeparates
     while (i < text.size() && separates(text[i])) ++i;
     const std::size_t start = i;
     while (i < text.size() && !separates(text[i])) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
+    if (i > start) words.emplace_back(text.data() + start, i - start);
   }
   return words;
 }

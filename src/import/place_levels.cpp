@@ -25,7 +25,8 @@ void forEachLevelWithText(std::string_view place, Visit visit) {
   while (start <= place.size()) {
     std::size_t comma = place.find(',', start);
     if (comma == std::string_view::npos) comma = place.size();
-    const std::string_view level = trimmed(place.substr(start, comma - start));
+    // The bounds are known: a view of them, without substr's check.
+    const std::string_view level = trimmed(std::string_view(place.data() + start, comma - start));
     if (!level.empty()) visit(level);
     start = comma + 1;
   }
