@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,10 @@ void openChartDiskFile(Session& session, const Database& database, ChartOutput& 
   output.openDiskFile(database.pathOf(file.name), database.pafIdentities());
 }
 
+std::span<const std::string_view> printerSetUp() {
+  return kPrinterSetUp;
+}
+
 void setUpPrinter(Session& session, ChartOutput& output) {
   if (!output.printing()) return;
   int location = kPrinterSetUpStep;
@@ -95,6 +100,22 @@ void setUpPrinter(Session& session, ChartOutput& output) {
     session.at(location++);
     output.toPrinterRaw(sequence);
   }
+}
+
+void printTitleLines(Session& session, ChartOutput& output, std::string_view title,
+                     TitleSteps steps) {
+  if (output.printing()) {
+    session.at(steps.printer);
+    for (int i = 0; i < 3; ++i) output.toPrinter("");
+    output.toPrinter(title);
+    output.toPrinter("");
+  }
+  session.at(steps.disk);
+  output.toDisk(title);
+  output.toDisk("");
+  session.at(steps.screen);
+  output.toScreen(title);
+  session.screen().endLine();
 }
 
 void printOpeningLines(Session& session, ChartOutput& output, std::string_view title) {
