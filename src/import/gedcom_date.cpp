@@ -1,8 +1,10 @@
 #include "import/gedcom_date.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -235,13 +237,15 @@ void noteReading(Reading reading, LossSet& losses) {
   if (reading == Reading::NoDate) losses.add(Loss::UnreadableDates);
 }
 
-// The next word of a text of single blanks, taken off it; empty when the text
-// has none or begins with a blank.
-std::string_view takeWord(std::string_view& text) {
-  const std::size_t blank = text.find(' ');
-  const std::string_view word = text.substr(0, blank);
-  text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
-  return word;
+// Capitals, digits, blanks and the signs of a calendar escape and a dual year:
+// what no word-by-word rule (phrases, commas, tabs, points, small letters) needs.
+bool isPlainDateText(std::string_view text) {
+  for (char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '/' ||
+                       c == '@' || c == '#';
+    if (!plain) return false;
+  }
+  return true;
 }
 
 // The value of one to `most` digits, else -1.
@@ -264,43 +268,80 @@ int abbreviatedMonth(std::string_view word) {
   return 0;
 }
 
-// "[ABT |BEF |AFT ][[day ]MON ]year" with a day of 1 to 31 and a year of 1 to
-// 4095, in capitals and single blanks; none for any other text.
-std::optional<PackedDate> commonDate(std::string_view text) {
-  if (text.empty() || text.back() == ' ') return std::nullopt;
-  std::array<std::string_view, 4> words;
-  std::size_t count = 0;
-  while (!text.empty()) {
-    if (count == words.size()) return std::nullopt;
-    words[count] = takeWord(text);
-    if (words[count].empty()) return std::nullopt;
-    ++count;
+// "[calendar] [[day] MON] year[/dual]" with a Gregorian or Julian calendar, a
+// day of 1 to 31, a year of 1 to 4095 and a dual year that can be stored.
+std::optional<PackedDate> commonSimpleDate(std::span<const std::string_view> words) {
+  if (!words.empty() && (words[0] == "@#DJULIAN@" || words[0] == "@#DGREGORIAN@")) {
+    words = words.subspan(1);
+  }
+  if (words.empty() || words.size() > 3) return std::nullopt;
+  std::string_view year = words.back(), dual;
+  if (const std::size_t slash = year.find('/'); slash != std::string_view::npos) {
+    dual = year.substr(slash + 1);
+    year = year.substr(0, slash);
+    if (year.size() < 3 || digitsValue(dual, 9) < 0) return std::nullopt;
   }
   PackedDate date;
-  std::size_t first = 0;
-  if (words[0] == "ABT") date.qualifier = DateQualifier::About;
-  if (words[0] == "BEF") date.qualifier = DateQualifier::Before;
-  if (words[0] == "AFT") date.qualifier = DateQualifier::After;
-  if (date.qualifier != DateQualifier::Exact) first = 1;
-  const std::size_t parts = count - first;
-  if (parts == 0 || parts > 3) return std::nullopt;
-  date.year = digitsValue(words[count - 1], 4);
+  date.year = digitsValue(year, 4);
   if (date.year < 1 || date.year > kLastYear) return std::nullopt;
-  if (parts >= 2) {
-    date.month = abbreviatedMonth(words[count - 2]);
+  if (!dual.empty()) {
+    date.offset = dualYearOffset(date.year, dual);
+    if (date.offset == 0) return std::nullopt;
+  }
+  if (words.size() >= 2) {
+    date.month = abbreviatedMonth(words[words.size() - 2]);
     if (date.month == 0) return std::nullopt;
   }
-  if (parts == 3) {
-    date.day = digitsValue(words[first], 2);
+  if (words.size() == 3) {
+    date.day = digitsValue(words[0], 2);
     if (date.day < 1 || date.day > 31) return std::nullopt;
   }
   return date;
 }
 
+// The forms most files hold throughout: a simple date (above), perhaps after ABT,
+// BEF or AFT, or as "BET date AND ...", in capitals and single blanks; none for
+// any other text.
+std::optional<DateReading> commonDate(std::string_view text) {
+  if (text.empty() || text.front() == ' ' || text.back() == ' ' || !isPlainDateText(text)) {
+    return std::nullopt;
+  }
+  std::array<std::string_view, 8> words;
+  std::size_t count = 0;
+  for (std::size_t from = 0; from <= text.size(); ++count) {
+    if (count == words.size()) return std::nullopt;
+    const std::size_t blank = std::min(text.find(' ', from), text.size());
+    words[count] = text.substr(from, blank - from);
+    if (words[count].empty()) return std::nullopt;
+    from = blank + 1;
+  }
+  const std::span<const std::string_view> all(words.data(), count);
+  DateReading reading;
+  DateQualifier qualifier = DateQualifier::Exact;
+  std::span<const std::string_view> simple = all;
+  if (all[0] == "ABT" || all[0] == "BEF" || all[0] == "AFT") {
+    qualifier = all[0] == "ABT"   ? DateQualifier::About
+                : all[0] == "BEF" ? DateQualifier::Before
+                                  : DateQualifier::After;
+    simple = all.subspan(1);
+  } else if (all[0] == "BET") {
+    // The second date goes, as the database holds one.
+    qualifier = DateQualifier::After;
+    simple = all.subspan(1);
+    const auto second = std::find(simple.begin(), simple.end(), "AND");
+    if (second != simple.end()) reading.losses.add(Loss::RangesShortened);
+    simple = simple.first(static_cast<std::size_t>(second - simple.begin()));
+  }
+  reading.date = commonSimpleDate(simple);
+  if (!reading.date) return std::nullopt;
+  reading.date->qualifier = qualifier;
+  return reading;
+}
+
 }  // namespace
 
 DateReading readGedcomDate(std::string_view text) {
-  if (const std::optional<PackedDate> date = commonDate(text)) return DateReading{date, {}};
+  if (std::optional<DateReading> reading = commonDate(text)) return *reading;
   return readGedcomDateByWords(text);
 }
 

@@ -22,9 +22,10 @@ struct DateReading {
 // ("1710/11", "1710/1711") sets the second-year offset. Gregorian and Julian
 // dates are read as written; other calendars are left out.
 // Texts in the forms most files hold throughout ("12 MAR 1850", "MAR 1850",
-// "1850", each perhaps after ABT, BEF or AFT: capitals and single blanks) are
-// read without taking them into words; every other text as readGedcomDateByWords
-// reads it, which gives the same for those forms.
+// "1850", perhaps after a Gregorian or Julian calendar, with a dual year, after
+// ABT, BEF or AFT, or as "BET date AND ...": capitals and single blanks) are read
+// without taking them into words; every other text as readGedcomDateByWords reads
+// it, which gives the same for those forms.
 DateReading readGedcomDate(std::string_view text);
 
 // Reads any text word by word, upper-cased: the way for every form.

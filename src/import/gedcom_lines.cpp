@@ -3,6 +3,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/byte_scan.h"
+
 namespace kelbra::import {
 
 namespace {
@@ -113,8 +115,7 @@ GedcomLineStream::GedcomLineStream(std::string_view text) : text_(withoutDosEndO
 
 bool GedcomLineStream::readLine(std::vector<MalformedLine>& malformed) {
   while (at_ < text_.size()) {
-    std::size_t end = at_;
-    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    const std::size_t end = byte_scan::nextLineEnd(text_, at_);
     const std::string_view raw = text_.substr(at_, end - at_);
     ++lineNumber_;
     at_ = end + 1;

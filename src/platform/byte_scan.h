@@ -72,6 +72,13 @@ inline std::size_t nextHighByte(std::string_view text, std::size_t from) {
   return from;
 }
 
+// The position of the first CR or LF at or after from (at most the size); the
+// size when there is none: where a line of a text file ends.
+inline std::size_t nextLineEnd(std::string_view text, std::size_t from) {
+  while (from < text.size() && text[from] != '\n' && text[from] != '\r') ++from;
+  return from;
+}
+
 // Each byte as a little-endian 32-bit word at out, or-ed with high (whose low
 // byte is zero): a character and its look, as the screen's cells hold them.
 inline void widenToWords(void* out, std::string_view bytes, std::uint32_t high) {
@@ -195,6 +202,23 @@ inline std::size_t nextHighByte(std::string_view text, std::size_t from) {
     from += 8;
   }
   return plain::nextHighByte(text, from);
+}
+
+// Eight bytes at a time: a byte of a word equal to CR or LF is a zero byte of
+// the word xor-ed with that byte in every place, and the lowest bit of
+// (x - 0x01...) & ~x & 0x80... marks the first zero byte of x exactly. Every
+// line of an imported file is found so.
+inline std::size_t nextLineEnd(std::string_view text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  while (from + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + from, 8);
+    const std::uint64_t ends = zeroBytes(word ^ (kOnes * '\n')) | zeroBytes(word ^ (kOnes * '\r'));
+    if (ends != 0) return from + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    from += 8;
+  }
+  return plain::nextLineEnd(text, from);
 }
 
 // Eight words at a time, four 64-bit words compared at once: most of a chart
@@ -383,6 +407,9 @@ namespace chosen = plain;
 }
 [[gnu::always_inline]] inline std::size_t nextHighByte(std::string_view text, std::size_t from) {
   return chosen::nextHighByte(text, from);
+}
+[[gnu::always_inline]] inline std::size_t nextLineEnd(std::string_view text, std::size_t from) {
+  return chosen::nextLineEnd(text, from);
 }
 [[gnu::always_inline]] inline std::size_t asciiShownLength(std::string_view text) {
   return chosen::asciiShownLength(text);

@@ -181,18 +181,62 @@ std::vector<std::string> textsOf(const std::vector<std::string>& words, std::siz
 TEST(GedcomDate, TheQuickWayReadsEveryTextOfItsWordsAsTheWordByWordWay) {
   // Texts of up to three of these words (four of a few), with single blanks, and
   // with the blanks leading, trailing or doubled that the quick way leaves over.
-  const std::vector<std::string> words = {
-      "ABT",   "BEF",     "AFT",        "EST",      "INT",         "BET",  "AND",  "1",
-      "12",    "31",      "32",         "0",        "00",          "07",   "MAR",  "mar",
-      "SEP",   "SEPT",    "MAY",        "JAN.",     "1850",        "0850", "4095", "4096",
-      "99999", "1710/11", "@#DJULIAN@", "(phrase)", "12-MAR-1850", "BC"};
+  const std::vector<std::string> words = {"ABT",
+                                          "BEF",
+                                          "AFT",
+                                          "EST",
+                                          "INT",
+                                          "BET",
+                                          "AND",
+                                          "1",
+                                          "12",
+                                          "31",
+                                          "32",
+                                          "0",
+                                          "00",
+                                          "07",
+                                          "MAR",
+                                          "mar",
+                                          "SEP",
+                                          "SEPT",
+                                          "MAY",
+                                          "JAN.",
+                                          "1850",
+                                          "0850",
+                                          "4095",
+                                          "4096",
+                                          "99999",
+                                          "1710/11",
+                                          "@#DJULIAN@",
+                                          "(phrase)",
+                                          "12-MAR-1850",
+                                          "BC",
+                                          "@#DGREGORIAN@",
+                                          "@#DHEBREW@",
+                                          "FROM",
+                                          "TO",
+                                          "1850/5",
+                                          "1850/1851",
+                                          "1850/2000",
+                                          "85/6",
+                                          "1850/X",
+                                          "1850/",
+                                          "@#DFRENCH",
+                                          "R@",
+                                          "@#D",
+                                          "#",
+                                          "/"};
   std::vector<std::string> texts;
   for (std::size_t count = 1; count <= 3; ++count) {
     const std::vector<std::string> some = textsOf(words, count);
     texts.insert(texts.end(), some.begin(), some.end());
   }
-  const std::vector<std::string> four = textsOf({"ABT", "AFT", "12", "0", "MAR", "1850"}, 4);
+  const std::vector<std::string> four =
+      textsOf({"ABT", "BET", "AND", "@#DJULIAN@", "12", "0", "MAR", "1850/51"}, 4);
   texts.insert(texts.end(), four.begin(), four.end());
+  const std::vector<std::string> five =
+      textsOf({"BET", "AND", "12", "MAR", "1850", "@#DJULIAN@", "(X)"}, 5);
+  texts.insert(texts.end(), five.begin(), five.end());
   for (const std::string& text : texts) {
     expectReadAlike(text);
     expectReadAlike(" " + text);

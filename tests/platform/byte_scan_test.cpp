@@ -96,6 +96,14 @@ const KernelCase kKernels[] = {
        };
        return next(0) + "," + next(s.at / 2) + "," + next(s.bytes.size());
      }},
+    {"nextLineEnd",
+     [](Form form, const Sample& s) {
+       const auto next = [&](std::size_t from) {
+         return std::to_string(form == Form::Plain ? plain::nextLineEnd(s.bytes, from)
+                                                   : vector::nextLineEnd(s.bytes, from));
+       };
+       return next(0) + "," + next(s.at / 2) + "," + next(s.at) + "," + next(s.bytes.size());
+     }},
     {"asciiShownLength",
      [](Form form, const Sample& s) {
        return std::to_string(form == Form::Plain ? plain::asciiShownLength(s.bytes)
