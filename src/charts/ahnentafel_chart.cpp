@@ -48,6 +48,12 @@ std::string generationHeader(int generation, HeaderField field) {
   return std::string(29, '+') + " Generation " + text + std::string(32, '+');
 }
 
+std::string generationCountLabel(int generation) {
+  std::string label = "    generation " + std::to_string(generation) + ":";
+  label.resize(kAllGenerationsLabel.size(), ' ');
+  return label;
+}
+
 OutputChoice askForOutputs(Session& session, ChartOutput& output, OutputQuestionSteps steps) {
   session.at(steps.prompt);
   Screen& screen = session.screen();

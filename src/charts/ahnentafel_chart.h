@@ -63,4 +63,9 @@ enum class HeaderField { Padded, Bare };
 // header of the disk file has it bare.
 std::string generationHeader(int generation, HeaderField field);
 
+// The labels of a chart's counts by generation, each 20 columns wide:
+// "    generation 12:" and the total's.
+std::string generationCountLabel(int generation);
+inline constexpr std::string_view kAllGenerationsLabel = "    in all:         ";
+
 }  // namespace kelbra

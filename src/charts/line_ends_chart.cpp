@@ -132,11 +132,9 @@ void printCounts(Session& session, ChartOutput& output, const EndsWalk& walk) {
     if (ends.persons == 0) continue;
     all.persons += ends.persons;
     all.lines += ends.lines;
-    std::string label = "    generation " + std::to_string(generation) + ":";
-    label.resize(20, ' ');
-    printCountedLine(session, output, countLine(label, ends));
+    printCountedLine(session, output, countLine(generationCountLabel(generation), ends));
   }
-  printCountedLine(session, output, countLine("    in all:         ", all));
+  printCountedLine(session, output, countLine(kAllGenerationsLabel, all));
 }
 
 }  // namespace
