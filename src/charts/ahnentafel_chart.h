@@ -43,6 +43,7 @@ void openChartDiskFile(Session& session, const Database& database, ChartOutput& 
 // The printer set up for a chart line of 80 columns: 12 characters an inch and
 // the margins, each sequence at a step of its own.
 void setUpPrinter(Session& session, ChartOutput& output);
+// Those sequences, for a chart that sends them all at one step.
 std::span<const std::string_view> printerSetUp();
 // Three blank lines, the title and a blank line on the printer; the title and a
 // blank line in the disk file; the title and an empty line on the screen.
