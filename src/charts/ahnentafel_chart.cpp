@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,12 @@ std::string generationHeader(int generation, HeaderField field) {
   return std::string(29, '+') + " Generation " + text + std::string(32, '+');
 }
 
+std::string generationCountLabel(int generation) {
+  std::string label = "    generation " + std::to_string(generation) + ":";
+  label.resize(kAllGenerationsLabel.size(), ' ');
+  return label;
+}
+
 OutputChoice askForOutputs(Session& session, ChartOutput& output, OutputQuestionSteps steps) {
   session.at(steps.prompt);
   Screen& screen = session.screen();
@@ -88,6 +95,10 @@ void openChartDiskFile(Session& session, const Database& database, ChartOutput& 
   output.openDiskFile(database.pathOf(file.name), database.pafIdentities());
 }
 
+std::span<const std::string_view> printerSetUp() {
+  return kPrinterSetUp;
+}
+
 void setUpPrinter(Session& session, ChartOutput& output) {
   if (!output.printing()) return;
   int location = kPrinterSetUpStep;
@@ -95,6 +106,22 @@ void setUpPrinter(Session& session, ChartOutput& output) {
     session.at(location++);
     output.toPrinterRaw(sequence);
   }
+}
+
+void printTitleLines(Session& session, ChartOutput& output, std::string_view title,
+                     TitleSteps steps) {
+  if (output.printing()) {
+    session.at(steps.printer);
+    for (int i = 0; i < 3; ++i) output.toPrinter("");
+    output.toPrinter(title);
+    output.toPrinter("");
+  }
+  session.at(steps.disk);
+  output.toDisk(title);
+  output.toDisk("");
+  session.at(steps.screen);
+  output.toScreen(title);
+  session.screen().endLine();
 }
 
 void printOpeningLines(Session& session, ChartOutput& output, std::string_view title) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,20 @@ struct ChartDiskFile {
 };
 void openChartDiskFile(Session& session, const Database& database, ChartOutput& output,
                        ChartDiskFile file);
+// The printer set up for a chart line of 80 columns: 12 characters an inch and
+// the margins, each sequence at a step of its own.
 void setUpPrinter(Session& session, ChartOutput& output);
+// Those sequences, for a chart that sends them all at one step.
+std::span<const std::string_view> printerSetUp();
+// Three blank lines, the title and a blank line on the printer; the title and a
+// blank line in the disk file; the title and an empty line on the screen.
+struct TitleSteps {
+  int printer = 0;
+  int disk = 0;
+  int screen = 0;
+};
+void printTitleLines(Session& session, ChartOutput& output, std::string_view title,
+                     TitleSteps steps);
 void printOpeningLines(Session& session, ChartOutput& output, std::string_view title);
 // One header counts as a single line of the printed page, although two are printed.
 void startNextGeneration(Session& session, ChartOutput& output, int generation);
@@ -49,5 +63,10 @@ enum class HeaderField { Padded, Bare };
 // The generation text (" 1", " 10") left-justified in five characters; the first
 // header of the disk file has it bare.
 std::string generationHeader(int generation, HeaderField field);
+
+// The labels of a chart's counts by generation, each 20 columns wide:
+// "    generation 12:" and the total's.
+std::string generationCountLabel(int generation);
+inline constexpr std::string_view kAllGenerationsLabel = "    in all:         ";
 
 }  // namespace kelbra

@@ -221,11 +221,9 @@ void printCounts(Report& report) {
     const std::uint64_t count = report.counts[generation];
     if (count == 0) continue;
     all += count;
-    std::string line = "    generation " + std::to_string(generation) + ":";
-    line.resize(20, ' ');
-    report.output.line(line + std::to_string(count));
+    report.output.line(generationCountLabel(generation) + std::to_string(count));
   }
-  report.output.line("    in all:         " + std::to_string(all));
+  report.output.line(std::string(kAllGenerationsLabel) + std::to_string(all));
 }
 
 }  // namespace

@@ -108,21 +108,6 @@ void walkIndex(Session& session, Database& database, ChartOutput& output, EndsWa
   });
 }
 
-void printTitle(Session& session, ChartOutput& output) {
-  if (output.printing()) {
-    session.at(31010);
-    for (int i = 0; i < 3; ++i) output.toPrinter("");
-    output.toPrinter(kTitleLine);
-    output.toPrinter("");
-  }
-  session.at(31020);
-  output.toDisk(kTitleLine);
-  output.toDisk("");
-  session.at(31030);
-  output.toScreen(kTitleLine);
-  session.screen().endLine();
-}
-
 void printEmptyLine(Session& session, ChartOutput& output) {
   session.at(31400);
   session.screen().endLine();
@@ -147,11 +132,9 @@ void printCounts(Session& session, ChartOutput& output, const EndsWalk& walk) {
     if (ends.persons == 0) continue;
     all.persons += ends.persons;
     all.lines += ends.lines;
-    std::string label = "    generation " + std::to_string(generation) + ":";
-    label.resize(20, ' ');
-    printCountedLine(session, output, countLine(label, ends));
+    printCountedLine(session, output, countLine(generationCountLabel(generation), ends));
   }
-  printCountedLine(session, output, countLine("    in all:         ", all));
+  printCountedLine(session, output, countLine(kAllGenerationsLabel, all));
 }
 
 }  // namespace
@@ -164,7 +147,7 @@ ChartOutcome runLineEndsChart(Session& session, Database& database, ChartOutput&
   session.screen().clear();
   EndsWalk walk(database.individuals().recordCount());
   setUpPrinter(session, output);
-  printTitle(session, output);
+  printTitleLines(session, output, kTitleLine, {.printer = 31010, .disk = 31020, .screen = 31030});
   walkIndex(session, database, output, walk);
   printCounts(session, output, walk);
   printEndLines(session, output);

@@ -30,10 +30,6 @@ constexpr int kHighestHeldRin = std::numeric_limits<int>::max();
 constexpr int kSentenceIndent = 3;
 constexpr int kLineIndent = 5;
 
-// ESC ":" 12 characters per inch (IBM Proprinter); ESC "l" 10 and ESC "Q" 90 the
-// left and right margins (ESC/P): the 80 columns of a line on the page.
-constexpr std::string_view kPrinterSetUp[] = {"\x1b:", "\x1bl\x0a", "\x1bQ\x5a"};
-
 struct Pair {
   int first = 0;
   int second = 0;
@@ -45,19 +41,14 @@ class RelationshipPage {
  public:
   RelationshipPage(Session& session, ChartOutput& output) : session_(session), output_(output) {}
 
+  // The printer is set up at the step of its title lines.
   void openingLines() {
     if (output_.printing()) {
       session_.at(30220);
-      for (std::string_view sequence : kPrinterSetUp) output_.toPrinterRaw(sequence);
-      for (int i = 0; i < 3; ++i) output_.toPrinter("");
-      output_.toPrinter(kTitleLine);
-      output_.toPrinter("");
+      for (std::string_view sequence : printerSetUp()) output_.toPrinterRaw(sequence);
     }
-    session_.at(30230);
-    output_.toDisk(kTitleLine);
-    output_.toDisk("");
-    output_.toScreen(kTitleLine);
-    session_.screen().endLine();
+    printTitleLines(session_, output_, kTitleLine,
+                    {.printer = 30220, .disk = 30230, .screen = 30230});
   }
 
   void block(const std::vector<std::string>& lines) {
