@@ -61,6 +61,8 @@ bool hasMultibyteUtf8(std::string_view bytes) {
 // the usual reason for such a byte in a file that says it is UTF-8. Runs of ASCII
 // are copied whole.
 std::string fromUtf8(std::string_view bytes, long& invalidBytes) {
+  // Valid UTF-8, nearly every such file, is its own text: checked, then copied whole.
+  if (isValidUtf8(bytes)) return std::string(bytes);
   std::string text;
   text.reserve(bytes.size());
   char32_t character = 0;
