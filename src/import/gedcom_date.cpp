@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -263,7 +264,7 @@ int digitsValue(std::string_view word, std::size_t most) {
 int abbreviatedMonth(std::string_view word) {
   if (word.size() != 3) return 0;
   for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
-    if (word == kMonthNames[m].substr(0, 3)) return static_cast<int>(m) + 1;
+    if (std::memcmp(word.data(), kMonthNames[m].data(), 3) == 0) return static_cast<int>(m) + 1;
   }
   return 0;
 }
@@ -311,7 +312,7 @@ std::optional<DateReading> commonDate(std::string_view text) {
   for (std::size_t from = 0; from <= text.size(); ++count) {
     if (count == words.size()) return std::nullopt;
     const std::size_t blank = std::min(text.find(' ', from), text.size());
-    words[count] = text.substr(from, blank - from);
+    words[count] = std::string_view(text.data() + from, blank - from);
     if (words[count].empty()) return std::nullopt;
     from = blank + 1;
   }
