@@ -44,12 +44,14 @@ NameParts splitGedcomName(std::string_view value, std::string_view surn, std::st
   std::string_view given = value;
   const std::size_t open = value.find('/');
   if (open != std::string_view::npos) {
-    given = value.substr(0, open);
+    given = std::string_view(value.data(), open);
     const std::size_t close = value.find('/', open + 1);
     const std::size_t surnameEnd = close == std::string_view::npos ? value.size() : close;
-    parts.surname = trimmedBlanks(value.substr(open + 1, surnameEnd - open - 1));
+    parts.surname = trimmedBlanks(std::string_view(value.data() + open + 1, surnameEnd - open - 1));
     if (close != std::string_view::npos) {
-      parts.suffixLeftOut = !trimmedBlanks(value.substr(close + 1)).empty();
+      parts.suffixLeftOut =
+          !trimmedBlanks(std::string_view(value.data() + close + 1, value.size() - close - 1))
+               .empty();
     }
   }
   std::vector<std::string_view> words = wordsOf(given, false);

@@ -71,7 +71,8 @@ Reference referenceOf(const GedcomLine& line) {
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
   if (value.size() >= 3 && value.front() == '@' && value.back() == '@') {
-    value = value.substr(1, value.size() - 2);
+    value.remove_prefix(1);
+    value.remove_suffix(1);
   }
   if (value == "VOID") value = {};
   return {value, line.lineNumber};
