@@ -206,9 +206,9 @@ inline std::size_t nextHighByte(std::string_view text, std::size_t from) {
 
 // Eight bytes at a time: a byte of a word equal to CR or LF is a zero byte of
 // the word xor-ed with that byte in every place, and the lowest bit of
-// (x - 0x01...) & ~x & 0x80... marks the first zero byte of x exactly. Every
-// line of an imported file is found so.
-inline std::size_t nextLineEnd(std::string_view text, std::size_t from) {
+// (x - 0x01...) & ~x & 0x80... marks the first zero byte of x exactly. The
+// last bytes of the SSE2 form, after its steps of sixteen.
+inline std::size_t nextLineEndByWords(std::string_view text, std::size_t from) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
   const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
   while (from + 8 <= text.size()) {
@@ -267,6 +267,19 @@ constexpr std::array<std::uint8_t, 32> byteRun(std::uint8_t value, std::size_t f
   return bytes;
 }
 }  // namespace detail
+
+// Sixteen at a time, CR and LF compared at once; the rest a word at a time.
+inline std::size_t nextLineEnd(std::string_view text, std::size_t from) {
+  const __m128i lineFeed = _mm_set1_epi8('\n'), carriageReturn = _mm_set1_epi8('\r');
+  while (from + 16 <= text.size()) {
+    const __m128i bytes = detail::loadSixteen(text.data() + from);
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn))));
+    if (ends != 0) return from + static_cast<std::size_t>(std::countr_zero(ends));
+    from += 16;
+  }
+  return nextLineEndByWords(text, from);
+}
 
 // Sixteen at a time, the last sixteen overlapping those before.
 inline bool isPrintableAscii(std::string_view text) {
