@@ -5,26 +5,10 @@
 #include <utility>
 
 #include "index/generation_tally.h"
+#include "index/parents_of.h"
 #include "paf/paf_records.h"
 
 namespace kelbra {
-
-namespace {
-
-struct Parents {
-  int marriage = 0;
-  Couple couple;
-};
-
-// Read as the index build reads them, the same records in the same way.
-Parents parentsOf(const PafFile& individuals, const PafFile& marriages, int rin) {
-  Parents parents;
-  parents.marriage = parentsMarriageIn(individuals, rin + 1.0);
-  if (parents.marriage != 0) parents.couple = coupleIn(marriages, parents.marriage + 1.0);
-  return parents;
-}
-
-}  // namespace
 
 const Ancestor* Ancestry::find(int rin) const {
   if (!ancestors_.empty() && ancestors_.front().rin == rin) return &ancestors_.front();

@@ -8,18 +8,13 @@
 
 #include "index/generation_tally.h"
 #include "index/index_entry.h"
+#include "index/parents_of.h"
 #include "paf/paf_records.h"
 #include "platform/failure.h"
 
 namespace kelbra {
 
 namespace {
-
-Couple parentsOf(const PafFile& individuals, const PafFile& marriages, double rin) {
-  const int marriage = parentsMarriageIn(individuals, rin + 1);
-  if (marriage == 0) return {};
-  return coupleIn(marriages, marriage + 1.0);
-}
 
 void addParents(GenerationTally& generation, const Couple& parents, std::uint64_t times) {
   generation.add(parents.husbandRin, times);
@@ -43,12 +38,12 @@ std::uint64_t countIndexRecords(const PafFile& individuals, const PafFile& marri
   GenerationTally current;
   GenerationTally next;
   try {
-    addParents(current, parentsOf(individuals, marriages, storedBase), 1);
+    addParents(current, parentsOf(individuals, marriages, storedBase).couple, 1);
     for (int generation = 2; current.records() > 0; ++generation) {
       records += current.records();
       if (!wholeGenerationExpanded(generation, numberLimit)) break;
       for (const int rin : current.rins()) {
-        addParents(next, parentsOf(individuals, marriages, rin), current.times(rin));
+        addParents(next, parentsOf(individuals, marriages, rin).couple, current.times(rin));
       }
       std::swap(current, next);
       next.clear();
