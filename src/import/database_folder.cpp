@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "paf/database.h"
 #include "platform/failure.h"
@@ -50,17 +51,25 @@ std::string reasonOf(int failureCode) {
   }
 }
 
-// Names in the folder whose upper-case form is one of `wanted`.
-std::vector<std::string> namesMatching(const fs::path& folder,
-                                       std::span<const std::string_view> wanted) {
+// Names in the folder that `keep` accepts, sorted.
+template <typename Keep>
+std::vector<std::string> namesIn(const fs::path& folder, Keep keep) {
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (std::find(wanted.begin(), wanted.end(), upper(name)) != wanted.end()) names.push_back(name);
+    std::string name = it->path().filename().string();
+    if (keep(name)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Names in the folder whose upper-case form is one of `wanted`.
+std::vector<std::string> namesMatching(const fs::path& folder,
+                                       std::span<const std::string_view> wanted) {
+  return namesIn(folder, [&](const std::string& name) {
+    return std::find(wanted.begin(), wanted.end(), upper(name)) != wanted.end();
+  });
 }
 
 std::string randomLetters() {
@@ -107,34 +116,30 @@ std::error_code flushFolder(const fs::path& folder) {
 
 // Names in the folder that end in `ending`.
 std::vector<std::string> namesEndingIn(const fs::path& folder, std::string_view ending) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() > ending.size() && name.ends_with(ending)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return namesIn(folder, [&](const std::string& name) {
+    return name.size() > ending.size() && name.ends_with(ending);
+  });
 }
 
 // Files an earlier run left when it was ended before it could remove them:
 // staged new files and old files renamed aside, which no mark points at.
-void removeStrayFiles(const fs::path& folder) {
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    for (std::string_view part : {kNewPart, kOldPart}) {
-      const std::size_t at = name.rfind(part);
-      if (at == std::string::npos || !isSuffix(std::string_view(name).substr(at + part.size()))) {
-        continue;
-      }
-      const std::string_view base = std::string_view(name).substr(0, at);
-      const bool ours = upper(std::string(base)) == kIndexName ||
-                        std::find(kDatabaseNames.begin(), kDatabaseNames.end(),
-                                  upper(std::string(base))) != kDatabaseNames.end();
-      std::error_code ignored;
-      if (ours) fs::remove(folder / name, ignored);
+bool isStrayFile(std::string_view name) {
+  for (std::string_view part : {kNewPart, kOldPart}) {
+    const std::size_t at = name.rfind(part);
+    if (at == std::string_view::npos || !isSuffix(name.substr(at + part.size()))) continue;
+    const std::string base = upper(std::string(name.substr(0, at)));
+    if (base == kIndexName ||
+        std::find(kDatabaseNames.begin(), kDatabaseNames.end(), base) != kDatabaseNames.end()) {
+      return true;
     }
+  }
+  return false;
+}
+
+void removeStrayFiles(const fs::path& folder) {
+  for (const std::string& name : namesIn(folder, isStrayFile)) {
+    std::error_code ignored;
+    fs::remove(folder / name, ignored);
   }
 }
 

@@ -21,9 +21,7 @@ namespace {
 class GedcomFileCheck {
  public:
   void see(const GedcomLines& structure) {
-    if (!structure.malformed.empty() && !firstMalformed_) {
-      firstMalformed_ = structure.malformed.front();
-    }
+    seeMalformed(structure.malformed);
     const GedcomLine& top = structure.lines.front();
     if (firstLine_ == 0) firstLine_ = top.lineNumber;
     hasRecord_ = hasRecord_ || (top.level == 0 && (top.tag == "HEAD" || top.tag == "INDI"));
@@ -38,7 +36,7 @@ class GedcomFileCheck {
     throw ImportError("this is not a GEDCOM file: it has no HEAD and no INDI record");
   }
 
-  // The malformed lines after the last structure.
+  // The malformed lines before a structure, or after the last one.
   void seeMalformed(const std::vector<MalformedLine>& malformed) {
     if (!malformed.empty() && !firstMalformed_) firstMalformed_ = malformed.front();
   }

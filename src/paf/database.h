@@ -58,8 +58,8 @@ class Database {
   // it is until finishIndexBuild() puts the new one in its place. Closed any other
   // way, or left by a signal, the new one is removed.
   void openIndexBeside();
-  // The build is whole: the index reaches the disk and, built beside, replaces the
-  // one in use.
+  // The build is whole: the index is closed and, built beside, replaces the one in
+  // use.
   void finishIndexBuild();
   // Opens the index in use for a chart, which only reads it, so that an index on
   // read-only media serves.
@@ -89,6 +89,8 @@ class Database {
 
  private:
   static const PafFile& openFile(const std::optional<PafFile>& file);
+  // Closes the index file where it lies; what it holds reaches the disk.
+  void closeIndexFile();
 
   std::string dataPath_;
   DataFileNames names_;

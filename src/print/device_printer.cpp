@@ -58,6 +58,14 @@ bool endsWithin(pid_t child, int milliseconds) {
   return ready > 0;
 }
 
+// How the ended child ended, as waitpid tells it.
+int reap(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 // "sh: 1: lpr: not found" says "lpr: not found": the shell's name and line number
 // tell the user nothing.
 std::string withoutShellPrefix(std::string line) {
@@ -147,9 +155,7 @@ void DevicePrinter::startCommand() {
 void DevicePrinter::endedAtOnce() {
   ::close(std::exchange(fd_, -1));
   const pid_t child = std::exchange(child_, -1);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = reap(child);
   throw Failure(kDeviceFault, commandCause(status));
 }
 
@@ -215,9 +221,7 @@ std::string DevicePrinter::closedAfterRefusal(int error) {
   }
   ::close(std::exchange(fd_, -1));
   const pid_t child = std::exchange(child_, -1);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = reap(child);
   return commandCause(status);
 }
 
@@ -256,9 +260,7 @@ void DevicePrinter::endStream() {
   }
   if (child_ < 0) return;
   const pid_t child = std::exchange(child_, -1);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = reap(child);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw Failure(kDeviceFault, commandCause(status));
   }

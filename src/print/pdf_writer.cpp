@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/failure.h"
 #include "print/pdf_drawing_api.h"
 
@@ -19,10 +19,8 @@ namespace {
 // Where the module is: beside the program (the build tree), or in lib/kelbra
 // beside the program's bin folder (an installed program).
 std::vector<std::filesystem::path> moduleCandidates() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {kPdfDrawingModule};
-  const std::filesystem::path folder = program.parent_path();
+  const std::filesystem::path folder = ownExecutableFolder();
+  if (folder.empty()) return {kPdfDrawingModule};
   return {folder / kPdfDrawingModule, folder.parent_path() / "lib" / "kelbra" / kPdfDrawingModule};
 }
 
