@@ -1,5 +1,6 @@
 #include "control/gedcom_cache.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -108,8 +109,10 @@ GedcomData reused(const fs::path& file, const CacheEntry& entry) {
   return data;
 }
 
+// As many as linesOf gives, counted without copying them.
 long lineCount(std::string_view text) {
-  return static_cast<long>(linesOf(text).size());
+  const long breaks = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  return breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
 GedcomData imported(const fs::path& file, const CacheEntry& entry,

@@ -86,9 +86,8 @@ struct LossEntry {
 class Losses {
  public:
   void add(Loss loss, long count = 1) {
-    if (count == 0) return;
-    counts_[index(loss)] += count;
-    if (listing_) entries_.push_back({subject_, loss, count, {}});
+    addNoted(
+        loss, [] { return std::string(); }, count);
   }
   // Losses with what was lost, the detail made only when the entries are kept.
   template <typename MakeDetail>

@@ -148,7 +148,7 @@ int runImport(const Options& options) {
     return 0;
   } catch (const ImportError& error) {
     // The report opened first holds nothing: it goes too.
-    if (!options.report.empty() && reportOpened) std::filesystem::remove(options.report, ignored);
+    if (reportOpened) std::filesystem::remove(options.report, ignored);
     std::cerr << "kelbra-import: " << file;
     if (error.lineNumber != 0) std::cerr << ":" << error.lineNumber;
     std::cerr << ": " << error.what() << "\nNothing was written.\n";

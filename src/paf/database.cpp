@@ -59,11 +59,7 @@ void Database::finishIndexBuild() {
     closeIndex();
     return;
   }
-  if (index_) {
-    IndexFile file = std::move(*index_);
-    index_.reset();
-    file.close();
-  }
+  closeIndexFile();
   // The index is made from the PAF files and is made again at will: waiting for the
   // disk here cost every session more than its whole chart. The rename still puts
   // the whole new index in place at once for any way out but a power cut.
@@ -118,6 +114,10 @@ void Database::closeIndex() {
     indexBeside_.reset();  // removes the unfinished index
     return;
   }
+  closeIndexFile();
+}
+
+void Database::closeIndexFile() {
   if (!index_) return;
   IndexFile file = std::move(*index_);
   index_.reset();

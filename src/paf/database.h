@@ -89,6 +89,8 @@ class Database {
 
  private:
   static const PafFile& openFile(const std::optional<PafFile>& file);
+  // Closes the index file where it lies; what it holds reaches the disk.
+  void closeIndexFile();
 
   std::string dataPath_;
   DataFileNames names_;

@@ -1,7 +1,6 @@
 #include "platform/screen_rows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace kelbra {
@@ -17,11 +16,7 @@ void fillCells(Cell* cells, std::string_view bytes, Colour colour) {
 // Every line of a long chart scrolls a row off: of the new bottom row only the
 // cells written since it was last blank are blanked.
 void blank(ScreenRows::Row& row, std::size_t width) {
-  static_assert(sizeof(Cell) == 4);
-  std::uint32_t cell = 0;
-  const Cell blankCell{};
-  std::memcpy(&cell, &blankCell, sizeof cell);
-  byte_scan::fillWords(row.data(), width, cell);
+  byte_scan::fillWords(row.data(), width, kBlankCellWord);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -19,6 +20,9 @@ struct Cell {
   std::uint8_t unused = 0;
   bool operator==(const Cell&) const = default;
 };
+
+// A blank cell as the word that rows are filled and scanned with.
+inline constexpr std::uint32_t kBlankCellWord = std::bit_cast<std::uint32_t>(Cell{});
 
 // The rows of the 80x25 screen as cells, and the chart lines that scrolled up
 // from the blank bottom row while still held as text. Rows count from 1.

@@ -26,11 +26,7 @@ bool isBlank(std::uint8_t ch) {
 // Where the row's text ends: most of a chart row is the blank cells of a fresh
 // row, passed over many at a time.
 std::size_t textEnd(const Screen::Row& row, std::size_t width) {
-  static_assert(sizeof(Cell) == 4);
-  std::uint32_t blank = 0;
-  const Cell blankCell{};
-  std::memcpy(&blank, &blankCell, sizeof blank);
-  std::size_t end = byte_scan::lengthBeforeTrailing(row.data(), width, blank);
+  std::size_t end = byte_scan::lengthBeforeTrailing(row.data(), width, kBlankCellWord);
   while (end > 0 && isBlank(row[end - 1].ch)) --end;
   return end;
 }

@@ -50,6 +50,8 @@ class LinePrinter {
   void feed(std::string_view bytes);
   // The sheet under the print head, with what is printed on it so far.
   PrintedPage currentPage() const;
+  // Whether nothing is printed on that sheet yet, without laying it out.
+  bool sheetBlank() const { return page_.texts.empty() && lineTexts_.empty(); }
 
  private:
   void take(std::uint8_t byte);

@@ -147,7 +147,7 @@ void PdfPrinter::send(std::string_view bytes) {
 
 void PdfPrinter::close() {
   if (!unwritten_) return;
-  const bool current = !sheets_.currentPage().texts.empty();
+  const bool current = !sheets_.sheetBlank();
   if (spool_.size() == 0 && !current && finishedEnd_.length == 0) return;
   // Pages drawn of the pages this printout adds.
   const std::size_t all = spool_.size() + (current ? 1 : 0);
