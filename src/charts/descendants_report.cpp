@@ -110,9 +110,7 @@ void printMarriage(Report& report, int rin, int marriageNumber, std::size_t inde
             (report.person.living ? std::string(" living")
                                   : yearsOf(report.person.record, report.session.currentYear));
   }
-  std::vector<std::string> lines;
-  appendWrapped(lines, text, indent + kContinuation, indent + 2 * kContinuation);
-  printLines(report, lines);
+  printLines(report, wrapped(text, indent + kContinuation, indent + 2 * kContinuation));
 }
 
 void printDescendant(Report& report, int rin, const std::string& number, int generation, int parent,
@@ -163,9 +161,7 @@ void printDescendant(Report& report, int rin, const std::string& number, int gen
     }
   }
   const std::size_t indent = indentOf(generation);
-  std::vector<std::string> lines;
-  appendWrapped(lines, text, indent, indent + kContinuation);
-  printLines(report, lines);
+  printLines(report, wrapped(text, indent, indent + kContinuation));
   if (!again) printFamilies(report, rin, number, generation);
 }
 

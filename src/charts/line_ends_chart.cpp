@@ -70,11 +70,10 @@ void printCountedLine(Session& session, ChartOutput& output, const std::string& 
 // "         generation 4, mother's father's father: no parents recorded"
 void printWhereTheLineEnds(Session& session, ChartOutput& output, const IndexEntry& entry,
                            int generation, Missing missing) {
-  std::vector<std::string> lines;
-  appendWrapped(lines,
-                "generation " + std::to_string(generation) + ", " + pathWords(entry.number) + ": " +
-                    std::string(missingWords(missing)),
-                kPathIndent, kPathIndent);
+  const std::vector<std::string> lines =
+      wrapped("generation " + std::to_string(generation) + ", " + pathWords(entry.number) + ": " +
+                  std::string(missingWords(missing)),
+              kPathIndent, kPathIndent);
   for (const std::string& line : lines) printCountedLine(session, output, line);
 }
 

@@ -319,22 +319,18 @@ void printRelation(Session& session, RelationshipPage& page, const Database& dat
   page.block({"First person:  " + persons.entry(pair.first),
               "Second person: " + persons.entry(pair.second), ""});
   if (pair.first == pair.second) {
-    std::vector<std::string> lines;
-    appendWrapped(lines, persons.withRin(pair.first) + " is both the first and the second person.",
-                  0, kSentenceIndent);
-    page.block(lines);
+    page.block(wrapped(persons.withRin(pair.first) + " is both the first and the second person.", 0,
+                       kSentenceIndent));
     return;
   }
   session.at(30250);
   const bool married =
       persons.spouseOf(pair.first) == pair.second || persons.spouseOf(pair.second) == pair.first;
   if (married) {
-    std::vector<std::string> lines;
-    appendWrapped(lines,
-                  persons.withRin(pair.first) + " is the " + spouseWord(persons.sexOf(pair.first)) +
-                      " of " + persons.withRin(pair.second) + ".",
-                  0, kSentenceIndent);
-    page.block(lines);
+    page.block(wrapped(persons.withRin(pair.first) + " is the " +
+                           spouseWord(persons.sexOf(pair.first)) + " of " +
+                           persons.withRin(pair.second) + ".",
+                       0, kSentenceIndent));
   }
   if (printBloodRelation(page, database, pair, persons, married)) return;
   if (married) return;

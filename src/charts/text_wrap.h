@@ -16,4 +16,12 @@ inline constexpr std::size_t kChartWidth = 79;
 void appendWrapped(std::vector<std::string>& lines, std::string_view text, std::size_t firstIndent,
                    std::size_t restIndent, std::size_t width = kChartWidth);
 
+// Text as lines on their own, wrapped as appendWrapped wraps it.
+inline std::vector<std::string> wrapped(std::string_view text, std::size_t firstIndent,
+                                        std::size_t restIndent) {
+  std::vector<std::string> lines;
+  appendWrapped(lines, text, firstIndent, restIndent);
+  return lines;
+}
+
 }  // namespace kelbra
