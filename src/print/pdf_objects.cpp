@@ -80,8 +80,7 @@ std::optional<PdfObjectTable> readObjectTable(std::string_view pdf) {
   std::sort(table.objects.begin(), table.objects.end(),
             [](const PdfObjectSpan& a, const PdfObjectSpan& b) { return a.begin < b.begin; });
   for (std::size_t i = 0; i < table.objects.size(); ++i) {
-    table.objects[i].end =
-        i + 1 < table.objects.size() ? table.objects[i + 1].begin : table.xref;
+    table.objects[i].end = i + 1 < table.objects.size() ? table.objects[i + 1].begin : table.xref;
   }
   const std::string_view trailer = section.substr(at + static_cast<std::size_t>(*count) * kEntry);
   const std::optional<long long> root = numberAfter(trailer, "/Root");

@@ -21,9 +21,9 @@ struct EmbeddedFont {
     int number = 0;
     std::string text;  // "N 0 obj ... endobj", as cairo wrote it
   };
-  std::vector<Object> objects;     // the fonts and all they refer to
-  std::string fonts;               // the resources' /Font dictionary
-  std::vector<std::string> names;  // each font's name there, "/f-0-0"
+  std::vector<Object> objects;             // the fonts and all they refer to
+  std::string fonts;                       // the resources' /Font dictionary
+  std::vector<std::string> names;          // each font's name there, "/f-0-0"
   std::array<std::uint8_t, 256> fontOf{};  // index into names
   std::array<std::string, 256> code;       // in its font, as a literal string writes it
   int firstFree = 0;                       // the first object number after cairo's

@@ -122,19 +122,19 @@ const std::string kChartSetUp = "\x1b:\x1bl\x0a\x1bQ\x5a";
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, PdfTextPages,
-    ::testing::Values(
-        Sheets{"a chart at 12 per inch within its margins",
-               kChartSetUp + lines(40, "FAMILY, Given (7) b: 2 Feb 1963 Town, County") + "\f"},
-        Sheets{"two sheets at 10 per inch", lines(70, "a line at ten to the inch")},
-        Sheets{"lines condensed to fit between their start and the margin",
-               std::string(200, 'w') + "\r\n\x1b:" + std::string(150, 'v') + "\r\n" +
-                   kChartSetUp + "   " + std::string(120, 'c') + "\r\n"},
-        Sheets{"every printable byte of code page 437",
-               bytesFrom(33, 126) + "\r\n" + bytesFrom(128, 191) + "\r\n" + bytesFrom(192, 255) +
-                   "\r\n(a) \\b\\ ((c\r\n"},
-        Sheets{"pieces apart on a line, at both pitches and struck over",
-               "left" + std::string(30, ' ') + "right\r\x1b:" + std::string(10, ' ') +
-                   "over\x12 ten \x1b: twelve\r\n"}));
+    ::testing::Values(Sheets{"a chart at 12 per inch within its margins",
+                             kChartSetUp +
+                                 lines(40, "FAMILY, Given (7) b: 2 Feb 1963 Town, County") + "\f"},
+                      Sheets{"two sheets at 10 per inch", lines(70, "a line at ten to the inch")},
+                      Sheets{"lines condensed to fit between their start and the margin",
+                             std::string(200, 'w') + "\r\n\x1b:" + std::string(150, 'v') + "\r\n" +
+                                 kChartSetUp + "   " + std::string(120, 'c') + "\r\n"},
+                      Sheets{"every printable byte of code page 437",
+                             bytesFrom(33, 126) + "\r\n" + bytesFrom(128, 191) + "\r\n" +
+                                 bytesFrom(192, 255) + "\r\n(a) \\b\\ ((c\r\n"},
+                      Sheets{"pieces apart on a line, at both pitches and struck over",
+                             "left" + std::string(30, ' ') + "right\r\x1b:" + std::string(10, ' ') +
+                                 "over\x12 ten \x1b: twelve\r\n"}));
 
 }  // namespace
 }  // namespace kelbra
