@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -240,48 +241,62 @@ class CairoDocument : public PdfDocument {
   CairoPages pages_;
 };
 
-// One page on which cairo draws the 256 characters in order, sixteen to a line:
-// the fonts of the pages written as text, and each byte's code in them.
-std::optional<EmbeddedFont> drawEmbeddedFont() {
+// One page on which cairo draws the printed bytes in order, sixteen to a line:
+// the fonts of the pages written as text, holding those characters only, and
+// each byte's code in them.
+std::shared_ptr<const EmbeddedFont> drawEmbeddedFont(const PrintedBytes& printed) {
   CairoOutput output(-1);
   CairoPages pages(output);
-  if (!pages.started()) return std::nullopt;
+  if (!pages.started()) return nullptr;
   PrintedPage page;
-  for (int line = 0; line < 16; ++line) {
-    PrintedText text{line, 0, kTenPitch, {}};
-    for (int column = 0; column < 16; ++column) text.bytes += static_cast<char>(line * 16 + column);
-    page.texts.push_back(std::move(text));
+  for (int byte = 0; byte < 256; ++byte) {
+    if (!printed.test(static_cast<std::size_t>(byte))) continue;
+    if (page.texts.empty() || page.texts.back().bytes.size() == 16) {
+      page.texts.push_back({static_cast<int>(page.texts.size()), 0, kTenPitch, {}});
+    }
+    page.texts.back().bytes += static_cast<char>(byte);
   }
   pages.addPage(page);
-  if (!pages.finish()) return std::nullopt;
-  std::optional<EmbeddedFont> font = readEmbeddedFont(output.written());
-  if (font) font->advance = printerFont().advance;
-  return font;
+  if (!pages.finish()) return nullptr;
+  std::optional<EmbeddedFont> font = readEmbeddedFont(output.written(), printed);
+  if (!font) return nullptr;
+  font->advance = printerFont().advance;
+  return std::make_shared<const EmbeddedFont>(std::move(*font));
 }
 
-// Drawn once; without it (a cairo that writes its fonts otherwise) every page is
-// drawn by cairo.
-const std::optional<EmbeddedFont>& embeddedFont() {
-  static const std::optional<EmbeddedFont> font = drawEmbeddedFont();
-  return font;
+// The fonts of the last few sets of bytes, as the charts of a run print much the
+// same ones. Null where cairo's fonts cannot be read: those pages are drawn by
+// cairo.
+std::shared_ptr<const EmbeddedFont> embeddedFont(const PrintedBytes& printed) {
+  constexpr std::size_t kKept = 4;
+  static std::vector<std::pair<PrintedBytes, std::shared_ptr<const EmbeddedFont>>> kept;
+  for (const auto& [bytes, font] : kept) {
+    if (bytes == printed) return font;
+  }
+  if (kept.size() == kKept) kept.erase(kept.begin());
+  kept.emplace_back(printed, drawEmbeddedFont(printed));
+  return kept.back().second;
 }
 
 class TextDocument : public PdfDocument {
  public:
-  TextDocument(const EmbeddedFont& font, int fd) : writer_(font, fd) {}
+  TextDocument(std::shared_ptr<const EmbeddedFont> font, int fd)
+      : font_(std::move(font)), writer_(*font_, fd) {}
   bool started() const override { return true; }
   void addPage(const PrintedPage& page) override { writer_.addPage(page); }
   int finish() override { return writer_.finish(); }
 
  private:
+  std::shared_ptr<const EmbeddedFont> font_;
   PdfTextWriter writer_;
 };
 
-PdfDocument* openDocument(int fd, PdfPageMaking making) {
-  const std::optional<EmbeddedFont>& font = embeddedFont();
+PdfDocument* openDocument(int fd, PdfPageMaking making, const PrintedBytes* printed) {
+  std::shared_ptr<const EmbeddedFont> font =
+      making == PdfPageMaking::WrittenAsText ? embeddedFont(*printed) : nullptr;
   PdfDocument* document = nullptr;
-  if (making == PdfPageMaking::WrittenAsText && font) {
-    document = new TextDocument(*font, fd);
+  if (font != nullptr) {
+    document = new TextDocument(std::move(font), fd);
   } else {
     document = new CairoDocument(fd);
   }

@@ -18,8 +18,9 @@ enum class PdfPageMaking { WrittenAsText, DrawnByCairo };
 // The module's table of entry points, the only symbol it exports.
 struct PdfDrawingApi {
   int version;
-  // A new document that writes to the open file; null when cairo cannot start.
-  PdfDocument* (*open)(int fd, PdfPageMaking making);
+  // A new document that writes to the open file, of pages that print no byte
+  // but those of `printed`; null when cairo cannot start.
+  PdfDocument* (*open)(int fd, PdfPageMaking making, const PrintedBytes* printed);
   void (*addPage)(PdfDocument* document, const PrintedPage* page);
   // Ends the document: 0 when it is written whole, else the errno of the write
   // that failed (or -1 when the drawing itself failed).

@@ -258,7 +258,7 @@ std::string creationDate() {
 
 }  // namespace
 
-std::optional<EmbeddedFont> readEmbeddedFont(std::string_view pdf) {
+std::optional<EmbeddedFont> readEmbeddedFont(std::string_view pdf, const PrintedBytes& drawn) {
   const std::optional<PdfObjectTable> table = readObjectTable(pdf);
   if (!table) return std::nullopt;
   const PdfObjectSpan* catalog = table->find(table->catalog);
@@ -283,10 +283,16 @@ std::optional<EmbeddedFont> readEmbeddedFont(std::string_view pdf) {
       inflated(referredObject(pdf, *table, page, "/Contents"));
   if (!content) return std::nullopt;
   const std::vector<ShownCode> codes = shownCodes(*content, font.names, composite);
-  if (codes.size() != font.code.size()) return std::nullopt;
-  for (std::size_t byte = 0; byte < codes.size(); ++byte) {
-    font.fontOf[byte] = static_cast<std::uint8_t>(codes[byte].font);
-    font.code[byte] = asLiteral(codes[byte].bytes);
+  if (codes.size() != drawn.count() || font.names.size() >= EmbeddedFont::kNoFont) {
+    return std::nullopt;
+  }
+  font.fontOf.fill(EmbeddedFont::kNoFont);
+  auto code = codes.begin();
+  for (std::size_t byte = 0; byte < font.code.size(); ++byte) {
+    if (!drawn.test(byte)) continue;
+    font.fontOf[byte] = static_cast<std::uint8_t>(code->font);
+    font.code[byte] = asLiteral(code->bytes);
+    ++code;
   }
   font.objects = fontObjects(pdf, *table, numbers);
   if (font.objects.empty()) return std::nullopt;
@@ -330,6 +336,11 @@ void PdfTextWriter::pageContent(const PrintedPage& page) {
     const double width = pdf_sheet::fontWidth(text.pitch, font_.advance);
     for (std::size_t run = 0; run < bytes.size();) {
       const std::size_t runFont = font_.fontOf[static_cast<std::uint8_t>(bytes[run])];
+      // A byte the fonts were not made for is left out rather than misdrawn.
+      if (runFont == EmbeddedFont::kNoFont) {
+        ++run;
+        continue;
+      }
       if (runFont != font) {
         font = runFont;
         content_ += font_.names[font];

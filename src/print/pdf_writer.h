@@ -14,7 +14,9 @@ namespace kelbra {
 // Failure(kDeviceFault) with the reason.
 class PdfWriter {
  public:
-  explicit PdfWriter(int fd, PdfPageMaking making = PdfPageMaking::WrittenAsText);
+  // The pages print no byte but those of `printed`.
+  PdfWriter(int fd, const PrintedBytes& printed,
+            PdfPageMaking making = PdfPageMaking::WrittenAsText);
   ~PdfWriter();
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;

@@ -33,8 +33,10 @@ void writePdf(const std::filesystem::path& pdf, const std::vector<PrintedPage>& 
               PdfPageMaking making) {
   const int fd = ::open(pdf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
+  PrintedBytes printed;
+  for (const PrintedPage& page : pages) addPrintedBytes(page, printed);
   {
-    PdfWriter writer(fd, making);
+    PdfWriter writer(fd, printed, making);
     for (const PrintedPage& page : pages) writer.addPage(page);
     EXPECT_TRUE(writer.finish());
   }
