@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/file_fingerprint.h"
+#include "platform/file_lock.h"
 
 namespace kelbra {
 
@@ -25,6 +26,7 @@ struct CacheEntry {
   fs::path source() const { return folder / "source.txt"; }  // the path and fingerprint imported
   fs::path summary() const { return folder / "summary.txt"; }
   fs::path warnings() const { return folder / "warnings.txt"; }
+  fs::path lock() const { return folder / "lock"; }
 };
 
 std::string hexOf(std::uint64_t value) {
@@ -120,12 +122,6 @@ GedcomData imported(const fs::path& file, const CacheEntry& entry,
   GedcomData data;
   std::error_code error;
   fs::remove(entry.source(), error);  // until the new import is whole
-  fs::create_directories(entry.folder, error);
-  if (error) {
-    data.lines.push_back("kelbra: cannot make the cache folder " + entry.folder.string() + ": " +
-                         error.message());
-    return data;
-  }
   const ChildResult result = importing.run(
       {importing.importer.string(), "--force", "--", file.string(), entry.database().string()});
   if (!result.started) {
@@ -190,6 +186,15 @@ GedcomData gedcomData(const fs::path& file, const GedcomImporting& importing) {
     return data;
   }
   const CacheEntry entry = entryFor(whole, importing.cacheRoot);
+  fs::create_directories(entry.folder, error);
+  if (error) {
+    data.lines.push_back("kelbra: cannot make the cache folder " + entry.folder.string() + ": " +
+                         error.message());
+    return data;
+  }
+  // A second kelbra given the same file waits here for the first one's import,
+  // and then uses it, rather than importing into the same folder at once.
+  const ExclusiveFileLock oneImportAtATime(entry.lock());
   if (readText(entry.source()) == sourceText(whole, *fingerprint) && holdsDatabase(entry)) {
     return reused(whole, entry);
   }
