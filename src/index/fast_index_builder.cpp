@@ -69,11 +69,13 @@ bool FastIndexBuilder::expandRecords(std::span<const std::uint8_t> records, std:
     const double fatherNumber = 2 * entry.number;
     if (parents.father != 0) {
       room.put(kFatherWrite, fatherNumber, parents.father);
-      if (room.out == room.end) [[unlikely]] room = sendFullRoom(room, first + k);
+      if (room.out == room.end) [[unlikely]]
+        room = sendFullRoom(room, first + k);
     }
     if (parents.mother != 0) {
       room.put(kMotherWrite, fatherNumber + 1, parents.mother);
-      if (room.out == room.end) [[unlikely]] room = sendFullRoom(room, first + k);
+      if (room.out == room.end) [[unlikely]]
+        room = sendFullRoom(room, first + k);
     }
   }
   closeRoom(room);
@@ -93,7 +95,8 @@ const FastIndexBuilder::Parents& FastIndexBuilder::parentsOf(Parents* table, dou
   const auto whole = static_cast<std::uint32_t>(rin);
   if (whole != rin) return kByRule;
   Parents& parents = table[whole];
-  if (parents.state == Parents::State::Unknown) [[unlikely]] lookUp(whole, parents);
+  if (parents.state == Parents::State::Unknown) [[unlikely]]
+    lookUp(whole, parents);
   return parents;
 }
 

@@ -60,9 +60,9 @@ class FastIndexBuilder : public IndexBuilder {
   // The spinner as the records up to `position` have turned it.
   void spinUpTo(std::uint64_t position);
 
-  std::vector<Parents> parents_;         // by RIN, 0 to 65535
-  std::vector<std::uint8_t> scratch_;    // pending records being expanded
-  std::uint64_t spunUpTo_ = 0;           // the spinner stands as after this record
+  std::vector<Parents> parents_;       // by RIN, 0 to 65535
+  std::vector<std::uint8_t> scratch_;  // pending records being expanded
+  std::uint64_t spunUpTo_ = 0;         // the spinner stands as after this record
 };
 
 }  // namespace kelbra

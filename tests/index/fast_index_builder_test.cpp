@@ -216,8 +216,7 @@ TEST(FastIndexBuild, FailsOnAFullDiskWhereThePlainBuildFails) {
       {"a collapse of 32,767 records",
        [](PafBuilder& paf) { testing::addPedigreeCollapse(paf, 15); }, generations(15)},
       {"pedigree loops and missing parents", randomFamily(300, 6, true), generations(16)},
-      {"the base alone", [](PafBuilder& paf) { testing::addCompleteTree(paf, 1); },
-       generations(3)},
+      {"the base alone", [](PafBuilder& paf) { testing::addCompleteTree(paf, 1); }, generations(3)},
   };
   std::string stepsSeen;
   for (const auto& c : cases) {
