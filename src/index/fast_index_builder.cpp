@@ -18,7 +18,10 @@ constexpr std::uint32_t kRinsHeld = 65536;
 FastIndexBuilder::FastIndexBuilder(Session& session, Database& database,
                                    const BuildRequest& request)
     : IndexBuilder(session, database, request),
-      parents_(kRinsHeld),
+      // A RIN the individuals file holds no record for has no parents, as the rule's
+      // own step finds: a small database's table is as small, and its pages are
+      // touched only as the build looks persons up.
+      parents_(std::min<std::uint64_t>(kRinsHeld, individuals_.recordCount())),
       scratch_(kScratchRecords * kRecordLength) {}
 
 bool FastIndexBuilder::runPass() {
@@ -91,7 +94,7 @@ bool FastIndexBuilder::expandByRule(const IndexEntry& entry, std::uint64_t posit
 }
 
 const FastIndexBuilder::Parents& FastIndexBuilder::parentsOf(Parents* table, double rin) const {
-  if (!(rin >= 1 && rin < kRinsHeld)) return kByRule;
+  if (!(rin >= 1 && rin < static_cast<double>(parents_.size()))) return kByRule;
   const auto whole = static_cast<std::uint32_t>(rin);
   if (whole != rin) return kByRule;
   Parents& parents = table[whole];

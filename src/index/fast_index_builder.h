@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "index/index_builder.h"
+#include "platform/record_file.h"
 
 namespace kelbra {
 
@@ -60,9 +61,9 @@ class FastIndexBuilder : public IndexBuilder {
   // The spinner as the records up to `position` have turned it.
   void spinUpTo(std::uint64_t position);
 
-  std::vector<Parents> parents_;       // by RIN, 0 to 65535
-  std::vector<std::uint8_t> scratch_;  // pending records being expanded
-  std::uint64_t spunUpTo_ = 0;         // the spinner stands as after this record
+  std::vector<Parents> parents_;  // by RIN, below 65536 and the individuals file's records
+  FileBytes scratch_;             // pending records being expanded
+  std::uint64_t spunUpTo_ = 0;    // the spinner stands as after this record
 };
 
 }  // namespace kelbra
