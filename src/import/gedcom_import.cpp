@@ -150,7 +150,7 @@ ImportResult importGedcom(std::string_view bytes, const ImportOptions& options) 
       readRecords(options.listLosses ? result.text : text.utf8, result.losses, warnings);
   if (options.listLosses) keepXrefs(records, result);
   const RecordLinks links = linkRecords(records, result.losses, warnings);
-  ResolvedNames names = resolveNames(records, result.losses);
+  ResolvedNames names = resolveNames(records, result.losses, options.resolving);
   checkNameLimit(names.pieces);
   result.database = lowerToPaf(records, links, std::move(names), result.losses);
   result.warningsLeftOut = warnings.leftOut();
