@@ -66,7 +66,7 @@ void countLeftOut(std::string_view tag, Losses& losses) {
 }
 
 // The pointer of a line, "@I1@"; GEDCOM 7's @VOID@ points to nothing.
-Reference referenceOf(const GedcomLine& line) {
+Reference referenceOf(const GedcomLine& line, XrefIds& ids) {
   std::string_view value = line.value;
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
@@ -75,7 +75,7 @@ Reference referenceOf(const GedcomLine& line) {
     value.remove_suffix(1);
   }
   if (value == "VOID") value = {};
-  return {value, line.lineNumber};
+  return {value, ids.idOf(value), line.lineNumber};
 }
 
 GedcomEvent readEvent(const Lines& lines, std::size_t at) {
@@ -135,9 +135,10 @@ void takeChristening(const Lines& lines, std::size_t at, GedcomPerson& person, G
   countNotesAndSources(lines, at, losses);
 }
 
-GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
+GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, XrefIds& ids) {
   GedcomPerson person;
   person.xref = lines[at].xref;
+  person.id = ids.idOf(person.xref);
   person.lineNumber = lines[at].lineNumber;
   bool named = false;
   GedcomEvent baptism;
@@ -165,9 +166,9 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
     } else if (isTag(tag, "DEAT")) {
       keep(child, person.death);
     } else if (isTag(tag, "FAMC")) {
-      person.parentFamilies.push_back(referenceOf(lines[child]));
+      person.parentFamilies.push_back(referenceOf(lines[child], ids));
     } else if (isTag(tag, "FAMS")) {
-      person.ownFamilies.push_back(referenceOf(lines[child]));
+      person.ownFamilies.push_back(referenceOf(lines[child], ids));
     } else {
       countLeftOut(tag, losses);
     }
@@ -181,22 +182,23 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
   return person;
 }
 
-GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
+GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses, XrefIds& ids) {
   GedcomFamily family;
   family.xref = lines[at].xref;
+  family.id = ids.idOf(family.xref);
   family.lineNumber = lines[at].lineNumber;
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
     if (isTag(tag, "HUSB") || isTag(tag, "WIFE")) {
       Reference& partner = isTag(tag, "HUSB") ? family.husband : family.wife;
-      const Reference named = referenceOf(lines[child]);
+      const Reference named = referenceOf(lines[child], ids);
       if (partner.lineNumber == 0) {
         partner = named;
       } else if (!named.xref.empty()) {
         ++family.furtherPartners;
       }
     } else if (isTag(tag, "CHIL")) {
-      family.children.push_back(referenceOf(lines[child]));
+      family.children.push_back(referenceOf(lines[child], ids));
     } else if (isTag(tag, "MARR")) {
       if (family.marriage.present) return;
       takeEvent(lines, child, family.marriage);
@@ -215,11 +217,11 @@ void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& los
   if (isTag(tag, "INDI")) {
     const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
-    records.persons.push_back(readPerson(structure, 0, losses));
+    records.persons.push_back(readPerson(structure, 0, losses, records.xrefs));
   } else if (isTag(tag, "FAM")) {
     const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
-    records.families.push_back(readFamily(structure, 0, losses));
+    records.families.push_back(readFamily(structure, 0, losses, records.xrefs));
   } else {
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
   }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import/gedcom_lines.h"
@@ -11,9 +12,27 @@
 
 namespace kelbra::import {
 
+// Each cross-reference id of the file numbered from 1 in the order first met, the
+// same number for the same text, as the lines are read: their text is at hand
+// then, and the records are linked later by these numbers alone.
+class XrefIds {
+ public:
+  XrefIds() { numbers_.reserve(1024); }
+  // 0 for the empty id.
+  int idOf(std::string_view xref) {
+    if (xref.empty()) return 0;
+    return numbers_.try_emplace(xref, static_cast<int>(numbers_.size()) + 1).first->second;
+  }
+  int highestId() const { return static_cast<int>(numbers_.size()); }
+
+ private:
+  std::unordered_map<std::string_view, int> numbers_;
+};
+
 // A pointer to another record, as written, with the line it stands on.
 struct Reference {
   std::string_view xref;
+  int id = 0;  // the xref's number; 0 when there is none
   std::size_t lineNumber = 0;
 };
 
@@ -26,6 +45,7 @@ struct GedcomEvent {
 
 struct GedcomPerson {
   std::string_view xref;
+  int id = 0;  // the xref's number, 0 for none
   std::size_t lineNumber = 0;
   std::string name, surn, givn, npfx;  // the first NAME and its SURN, GIVN and NPFX
   char sex = ' ';                      // 'M', 'F', or ' ' for neither
@@ -37,6 +57,7 @@ struct GedcomPerson {
 
 struct GedcomFamily {
   std::string_view xref;
+  int id = 0;
   std::size_t lineNumber = 0;
   Reference husband, wife;
   int furtherPartners = 0;  // a second HUSB or WIFE, which a marriage record cannot hold
@@ -49,6 +70,7 @@ struct GedcomFamily {
 struct GedcomRecords {
   std::vector<GedcomPerson> persons;
   std::vector<GedcomFamily> families;
+  XrefIds xrefs;  // of the records and of the references alike
 };
 
 // Takes one structure of the top, as the line stream hands it out, into the

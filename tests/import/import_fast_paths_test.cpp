@@ -18,8 +18,8 @@ std::string entriesText(const Losses& losses) {
   std::string text;
   for (const LossEntry& entry : losses.entries()) {
     text += std::to_string(static_cast<int>(entry.subject.kind)) + " " +
-            std::to_string(entry.subject.number) + " " + std::string(lossText(entry.loss)) +
-            " " + std::to_string(entry.count) + " " + entry.detail + "\n";
+            std::to_string(entry.subject.number) + " " + std::string(lossText(entry.loss)) + " " +
+            std::to_string(entry.count) + " " + entry.detail + "\n";
   }
   return text;
 }
@@ -82,8 +82,8 @@ TEST(ImportFastPaths, EachTextResolvedOnceImportsAsEachUseResolvedAnew) {
       kRecurring,
       kelbra::testing::readText(data + "/import/every_loss.ged"),
       kelbra::testing::readText(data + "/../../samples/gedcom/hartmann.ged"),
-      GeneratedGedcom({.generations = 6, .personsPerGeneration = 120, .seed = 1066,
-                       .everyPersonNoted = true})
+      GeneratedGedcom(
+          {.generations = 6, .personsPerGeneration = 120, .seed = 1066, .everyPersonNoted = true})
           .text(),
   };
   for (const std::string& file : files) {
