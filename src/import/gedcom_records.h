@@ -3,31 +3,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "import/gedcom_lines.h"
 #include "import/import_losses.h"
+#include "import/xref_ids.h"
 #include "paf/byte_fields.h"
 
 namespace kelbra::import {
-
-// Each cross-reference id of the file numbered from 1 in the order first met, the
-// same number for the same text, as the lines are read: their text is at hand
-// then, and the records are linked later by these numbers alone.
-class XrefIds {
- public:
-  XrefIds() { numbers_.reserve(1024); }
-  // 0 for the empty id.
-  int idOf(std::string_view xref) {
-    if (xref.empty()) return 0;
-    return numbers_.try_emplace(xref, static_cast<int>(numbers_.size()) + 1).first->second;
-  }
-  int highestId() const { return static_cast<int>(numbers_.size()); }
-
- private:
-  std::unordered_map<std::string_view, int> numbers_;
-};
 
 // A pointer to another record, as written, with the line it stands on.
 struct Reference {
