@@ -7,7 +7,7 @@ namespace kelbra::import {
 
 namespace {
 
-constexpr std::size_t kInline = 16;
+constexpr std::size_t kInline = 8;
 constexpr std::size_t kFirstSlots = 1024;
 
 std::uint64_t mixed(std::uint64_t x) {
@@ -18,63 +18,72 @@ std::uint64_t mixed(std::uint64_t x) {
   return x ^ (x >> 32);
 }
 
+// Bits of the hash that choose no slot, above the length.
+std::uint32_t checkOf(std::uint64_t hash, std::size_t length) {
+  return static_cast<std::uint32_t>(hash >> 40) << 8 | static_cast<std::uint32_t>(length);
+}
+
 }  // namespace
 
 XrefIds::XrefIds() : slots_(kFirstSlots) {}
 
-XrefIds::Key XrefIds::keyOf(std::string_view xref) {
+XrefIds::Key XrefIds::keyOf(std::string_view xref) const {
   Key key;
-  key.length = xref.size();
   if (xref.size() <= kInline) {
-    char bytes[kInline] = {};
-    std::memcpy(bytes, xref.data(), xref.size());
-    std::memcpy(&key.head, bytes, sizeof key.head);
-    std::memcpy(&key.tail, bytes + sizeof key.head, sizeof key.tail);
-    key.hash = mixed(key.head * 0x9e3779b97f4a7c15ULL ^ mixed(key.tail + key.length));
+    std::memcpy(&key.slot.bytes, xref.data(), xref.size());
+    key.hash = mixed(key.slot.bytes + xref.size());
+    key.slot.check = checkOf(key.hash, xref.size());
   } else {
-    const char* text = xref.data();
-    std::memcpy(&key.head, &text, sizeof text);
     key.hash = std::hash<std::string_view>()(xref);
+    key.slot.bytes = long_.size();  // where it goes if it is new
+    key.slot.check = checkOf(key.hash, 0);
   }
   return key;
 }
 
-bool XrefIds::sameKey(const Key& a, const Key& b) {
-  if (a.hash != b.hash || a.length != b.length) return false;
-  if (a.length <= kInline) return a.head == b.head && a.tail == b.tail;
-  const char* textA = nullptr;
-  const char* textB = nullptr;
-  std::memcpy(&textA, &a.head, sizeof textA);
-  std::memcpy(&textB, &b.head, sizeof textB);
-  return std::memcmp(textA, textB, a.length) == 0;
+std::uint64_t XrefIds::hashOf(const Slot& slot) const {
+  const std::size_t length = slot.check & 0xFF;
+  if (length == 0) return std::hash<std::string_view>()(long_[slot.bytes]);
+  return mixed(slot.bytes + length);
+}
+
+bool XrefIds::holds(const Slot& slot, const Key& key, std::string_view xref) const {
+  if (slot.check != key.slot.check) return false;
+  if ((slot.check & 0xFF) != 0) return slot.bytes == key.slot.bytes;
+  return long_[slot.bytes] == xref;
 }
 
 // The slot that holds the key, or the free one where it goes.
-XrefIds::Slot& XrefIds::slotFor(const Key& key) {
+XrefIds::Slot& XrefIds::slotFor(const Key& key, std::string_view xref) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
-    if (slot.id == 0 || sameKey(slot.key, key)) return slot;
+    if (slot.id == 0 || holds(slot, key, xref)) return slot;
   }
 }
 
 void XrefIds::grow() {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
-    if (slot.id != 0) slotFor(slot.key) = slot;
+    if (slot.id == 0) continue;
+    std::size_t at = hashOf(slot) & mask;
+    while (slots_[at].id != 0) at = (at + 1) & mask;
+    slots_[at] = slot;
   }
 }
 
 int XrefIds::idOf(std::string_view xref) {
   if (xref.empty()) return 0;
   const Key key = keyOf(xref);
-  Slot& slot = slotFor(key);
+  Slot& slot = slotFor(key, xref);
   if (slot.id != 0) return slot.id;
-  slot = {key, ++count_};
-  const int id = count_;
-  if (static_cast<std::size_t>(count_) * 2 > slots_.size()) grow();
-  return id;
+  if ((key.slot.check & 0xFF) == 0) long_.push_back(xref);
+  slot = key.slot;
+  slot.id = ++count_;
+  if (static_cast<std::size_t>(count_) * 4 > slots_.size() * 3) grow();
+  return count_;
 }
 
 }  // namespace kelbra::import
