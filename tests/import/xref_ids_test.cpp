@@ -31,7 +31,8 @@ TEST(XrefIds, TheSameTextGetsTheSameNumberAndEachNewTextTheNext) {
   XrefIds ids;
   std::map<std::string, int> expected;
   for (const std::string& text : texts) {
-    const int number = expected.try_emplace(text, static_cast<int>(expected.size()) + 1).first->second;
+    const int number =
+        expected.try_emplace(text, static_cast<int>(expected.size()) + 1).first->second;
     ASSERT_EQ(ids.idOf(text), number) << text;
   }
   EXPECT_EQ(ids.highestId(), static_cast<int>(expected.size()));
