@@ -199,4 +199,14 @@ std::string joinedValue(const std::vector<GedcomLine>& lines, std::size_t at) {
   return value;
 }
 
+std::string_view joinedValue(const std::vector<GedcomLine>& lines, std::size_t at,
+                             JoinedValues& kept) {
+  const std::string_view value = lines[at].value;
+  bool joins = value.find('@') != std::string_view::npos;
+  forEachChild(lines, at, [&](std::size_t child) {
+    joins = joins || isTag(lines[child].tag, "CONC") || isTag(lines[child].tag, "CONT");
+  });
+  return joins ? kept.keep(joinedValue(lines, at)) : value;
+}
+
 }  // namespace kelbra::import

@@ -78,15 +78,15 @@ Reference referenceOf(const GedcomLine& line, XrefIds& ids) {
   return {value, ids.idOf(value), line.lineNumber};
 }
 
-GedcomEvent readEvent(const Lines& lines, std::size_t at) {
+GedcomEvent readEvent(const Lines& lines, std::size_t at, JoinedValues& joined) {
   GedcomEvent event;
-  std::string date;
+  std::string_view date;
   forEachChild(lines, at, [&](std::size_t child) {
     const GedcomLine& line = lines[child];
     if (isTag(line.tag, "DATE") && date.empty()) {
-      date = joinedValue(lines, child);
+      date = joinedValue(lines, child, joined);
     } else if (isTag(line.tag, "PLAC") && event.place.empty()) {
-      event.place = joinedValue(lines, child);
+      event.place = joinedValue(lines, child, joined);
     }
   });
   const DateReading reading = readGedcomDate(date);
@@ -97,20 +97,20 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at) {
 }
 
 // The first event of its kind that has a date it can keep or a place; else the last.
-void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event) {
+void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event, JoinedValues& joined) {
   if (event.present) return;
-  event = readEvent(lines, at);
+  event = readEvent(lines, at, joined);
 }
 
-void readName(const Lines& lines, std::size_t at, GedcomPerson& person) {
-  person.name = joinedValue(lines, at);
+void readName(const Lines& lines, std::size_t at, GedcomPerson& person, JoinedValues& joined) {
+  person.name = joinedValue(lines, at, joined);
   forEachChild(lines, at, [&](std::size_t child) {
     if (isTag(lines[child].tag, "SURN")) {
-      person.surn = joinedValue(lines, child);
+      person.surn = joinedValue(lines, child, joined);
     } else if (isTag(lines[child].tag, "GIVN")) {
-      person.givn = joinedValue(lines, child);
+      person.givn = joinedValue(lines, child, joined);
     } else if (isTag(lines[child].tag, "NPFX")) {
-      person.npfx = joinedValue(lines, child);
+      person.npfx = joinedValue(lines, child, joined);
     }
   });
 }
@@ -125,17 +125,18 @@ char sexOf(std::string_view value) {
 
 // A christening or baptism beyond the one kept; a CHR comes before any BAPM.
 void takeChristening(const Lines& lines, std::size_t at, GedcomPerson& person, GedcomEvent& baptism,
-                     Losses& losses) {
+                     Losses& losses, JoinedValues& joined) {
   GedcomEvent& event = isTag(lines[at].tag, "CHR") ? person.christening : baptism;
   if (event.present) {
     losses.add(Loss::FurtherBaptisms);
     return;
   }
-  event = readEvent(lines, at);
+  event = readEvent(lines, at, joined);
   countNotesAndSources(lines, at, losses);
 }
 
-GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, XrefIds& ids) {
+GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, XrefIds& ids,
+                        JoinedValues& joined) {
   GedcomPerson person;
   person.xref = lines[at].xref;
   person.id = ids.idOf(person.xref);
@@ -144,7 +145,7 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, Xref
   GedcomEvent baptism;
   const auto keep = [&](std::size_t child, GedcomEvent& event) {
     if (event.present) return;
-    takeEvent(lines, child, event);
+    takeEvent(lines, child, event, joined);
     countNotesAndSources(lines, child, losses);
   };
   forEachChild(lines, at, [&](std::size_t child) {
@@ -154,7 +155,7 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, Xref
         losses.add(Loss::FurtherNames);
         return;
       }
-      readName(lines, child, person);
+      readName(lines, child, person, joined);
       countNotesAndSources(lines, child, losses);
       named = true;
     } else if (isTag(tag, "SEX")) {
@@ -162,7 +163,7 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, Xref
     } else if (isTag(tag, "BIRT")) {
       keep(child, person.birth);
     } else if (isTag(tag, "CHR") || isTag(tag, "BAPM")) {
-      takeChristening(lines, child, person, baptism, losses);
+      takeChristening(lines, child, person, baptism, losses, joined);
     } else if (isTag(tag, "DEAT")) {
       keep(child, person.death);
     } else if (isTag(tag, "FAMC")) {
@@ -182,7 +183,8 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, Xref
   return person;
 }
 
-GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses, XrefIds& ids) {
+GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses, XrefIds& ids,
+                        JoinedValues& joined) {
   GedcomFamily family;
   family.xref = lines[at].xref;
   family.id = ids.idOf(family.xref);
@@ -201,7 +203,7 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses, Xref
       family.children.push_back(referenceOf(lines[child], ids));
     } else if (isTag(tag, "MARR")) {
       if (family.marriage.present) return;
-      takeEvent(lines, child, family.marriage);
+      takeEvent(lines, child, family.marriage, joined);
       countNotesAndSources(lines, child, losses);
     } else {
       countLeftOut(tag, losses);
@@ -217,11 +219,11 @@ void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& los
   if (isTag(tag, "INDI")) {
     const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
-    records.persons.push_back(readPerson(structure, 0, losses, records.xrefs));
+    records.persons.push_back(readPerson(structure, 0, losses, records.xrefs, records.joined));
   } else if (isTag(tag, "FAM")) {
     const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
-    records.families.push_back(readFamily(structure, 0, losses, records.xrefs));
+    records.families.push_back(readFamily(structure, 0, losses, records.xrefs, records.joined));
   } else {
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
   }

@@ -24,7 +24,7 @@ class NameResolver {
     PersonNames names;
     setName(person, names);
     // The christening's place stands for a birth place not known.
-    const std::string& christened = person.christening.place;
+    const std::string_view christened = person.christening.place;
     const bool birthPlaced = !person.birth.place.empty();
     names.birthPlace = placeOf(birthPlaced ? person.birth.place : christened);
     if (birthPlaced && !christened.empty() && christened != person.birth.place) {
@@ -69,7 +69,7 @@ class NameResolver {
 
   void setName(const GedcomPerson& person, PersonNames& names) {
     const NameParts parts = splitGedcomName(person.name, person.surn, person.givn, person.npfx);
-    const auto name = [&] { return "NAME \"" + person.name + "\""; };
+    const auto name = [&] { return "NAME \"" + std::string(person.name) + "\""; };
     losses_.addNoted(Loss::GivenNamesBeyondSecond, name, parts.givenNamesLeftOut);
     if (parts.suffixLeftOut) losses_.addNoted(Loss::NameSuffixes, name);
     if (parts.prefixLeftOut) losses_.addNoted(Loss::NamePrefixes, name);
