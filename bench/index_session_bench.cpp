@@ -7,7 +7,10 @@
 //
 // Each is the fastest of a few repetitions, taken in a shuffled order.
 //
-//   index_session_bench [--generations=N] [benchmark options]
+//   index_session_bench [--generations=N] [--before=KELBRA] [benchmark options]
+//
+// --before=KELBRA times another kelbra binary beside this build's (an earlier
+// commit's, say), in the same shuffled run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -37,7 +40,7 @@ constexpr std::string_view kMainMenu = "hnentafel or <Q>uit";
 // A kelbra whose standard input and output are pipes held by the benchmark.
 class ScriptedKelbra {
  public:
-  ScriptedKelbra() {
+  explicit ScriptedKelbra(const char* binary) {
     int input[2], output[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t files;
@@ -45,9 +48,9 @@ class ScriptedKelbra {
     posix_spawn_file_actions_adddup2(&files, input[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&files, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(KELBRA_BINARY), const_cast<char*>("--printer"),
+    char* argv[] = {const_cast<char*>(binary), const_cast<char*>("--printer"),
                     const_cast<char*>("/dev/null"), nullptr};
-    if (posix_spawn(&child_, KELBRA_BINARY, &files, nullptr, argv, environ) != 0) child_ = -1;
+    if (posix_spawn(&child_, binary, &files, nullptr, argv, environ) != 0) child_ = -1;
     posix_spawn_file_actions_destroy(&files);
     ::close(input[0]);
     ::close(output[1]);
@@ -98,9 +101,9 @@ class ScriptedKelbra {
 };
 
 // From the generations answer to the main menu; negative when the session failed.
-double buildSeconds(const fs::path& folder, int generations) {
+double buildSeconds(const fs::path& folder, int generations, const char* binary = KELBRA_BINARY) {
   fs::remove(folder / "kelbra.idx");
-  ScriptedKelbra kelbra;
+  ScriptedKelbra kelbra(binary);
   if (!kelbra.type(folder.string() + "/\n1\n") || !kelbra.waitFor(kGenerationsQuestion)) {
     return -1;
   }
@@ -128,11 +131,11 @@ struct Collapse {
   TempFolder folder;
 };
 
-void sessionBuild(benchmark::State& state) {
+void sessionBuildOf(benchmark::State& state, const char* binary) {
   const int generations = static_cast<int>(state.range(0));
   static const Collapse collapse(generations);
   for (auto _ : state) {
-    const double seconds = buildSeconds(collapse.folder.path(), generations);
+    const double seconds = buildSeconds(collapse.folder.path(), generations, binary);
     if (seconds < 0) {
       state.SkipWithError("the session did not reach the main menu");
       return;
@@ -141,6 +144,27 @@ void sessionBuild(benchmark::State& state) {
   }
   state.counters["index_MB"] =
       static_cast<double>(fs::file_size(collapse.folder.path() / "kelbra.idx")) / (1 << 20);
+}
+
+void sessionBuild(benchmark::State& state) {
+  sessionBuildOf(state, KELBRA_BINARY);
+}
+
+// The binary given with --before=, removed from the arguments; empty when none.
+std::string beforeBinaryFrom(int& argc, char** argv) {
+  constexpr std::string_view kOption = "--before=";
+  std::string binary;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with(kOption)) {
+      binary = argument.substr(kOption.size());
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return binary;
 }
 
 void cLoop(benchmark::State& state) {
@@ -166,6 +190,7 @@ void cLoop(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   const int generations = generationsFrom(argc, argv, 22);
+  static const std::string before = beforeBinaryFrom(argc, argv);
   std::vector<char*> arguments{argv[0]};
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   char repetitions[] = "--benchmark_repetitions=5";
@@ -184,8 +209,20 @@ int main(int argc, char** argv) {
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
+  if (!before.empty()) {
+    benchmark::RegisterBenchmark(
+        "IndexSession/before",
+        [](benchmark::State& state) { sessionBuildOf(state, before.c_str()); })
+        ->Arg(generations)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
   const KeepingReporter results = runBenchmarks();
   reportRatio(results, "IndexSession/generations_answer_to_main_menu",
               "PlainWriteLoop/write_loop_same_bytes", 1.2);
+  if (!before.empty()) {
+    reportRatio(results, "IndexSession/before", "PlainWriteLoop/write_loop_same_bytes", 1.2);
+  }
   return 0;
 }

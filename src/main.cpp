@@ -31,7 +31,8 @@ constexpr int kPrinterFaultStatus = 1;
 constexpr int kUsageStatus = 2;
 constexpr int kInternalErrorStatus = 70;
 
-constexpr std::string_view kHelp = R"(Usage: kelbra [--printer DEST] [--private] [FILE.ged]
+constexpr std::string_view kHelp =
+    R"(Usage: kelbra [--printer DEST] [--private] [--charset NAME] [FILE.ged]
        kelbra --help | --version
 
 Prints Ahnentafel and descendant charts from a PAF 2 database.
@@ -46,6 +47,8 @@ is reused while the file is unchanged. The GEDCOM file is only read.
                   shell command, anything else is a file or device that gets it
                   appended (default: printout.pdf in the current folder, or
                   printout-2.pdf, printout-3.pdf ... when that exists)
+  --charset NAME  read a GEDCOM file in this character set, whatever its
+                  header says (as kelbra-import --charset NAME does)
   --private       living persons are printed with the name only and "living":
                   no death date, and a birth or christening less than 100
                   years ago (or none, and a spouse or child born less than 80
@@ -71,6 +74,7 @@ Exit status: 0 at the end, 1 at the end of input or a printer fault at the end,
 struct Options {
   std::string printer;  // empty: the default printout
   std::string gedcom;   // empty: none given
+  std::string charset;  // empty: as the import finds it
   bool keepLivingPrivate = false;
   bool help = false;
   bool version = false;
@@ -95,9 +99,15 @@ std::string gedcomFile(std::string_view name) {
   return std::string(name);
 }
 
+std::string charsetName(std::string_view value) {
+  if (value.empty()) throw UsageError("--charset needs a character set's name");
+  return std::string(value);
+}
+
 Options parseOptions(int argc, char** argv) {
   Options options;
   constexpr std::string_view kPrinterEquals = "--printer=";
+  constexpr std::string_view kCharsetEquals = "--charset=";
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") {
@@ -111,6 +121,11 @@ Options parseOptions(int argc, char** argv) {
       options.printer = printerDestination(argv[++i]);
     } else if (argument.starts_with(kPrinterEquals)) {
       options.printer = printerDestination(argument.substr(kPrinterEquals.size()));
+    } else if (argument == "--charset") {
+      if (i + 1 == argc) throw UsageError("--charset needs a character set's name");
+      options.charset = charsetName(argv[++i]);
+    } else if (argument.starts_with(kCharsetEquals)) {
+      options.charset = charsetName(argument.substr(kCharsetEquals.size()));
     } else if (argument.starts_with("-")) {
       throw UsageError("unknown option '" + std::string(argument) + "'");
     } else if (kelbra::namesGedcomFile(argument) && options.gedcom.empty()) {
@@ -204,6 +219,7 @@ int runKelbra(const Options& options) {
     parts.gedcomArgument = options.gedcom;
     parts.session.keepLivingPrivate = options.keepLivingPrivate;
     parts.gedcomImporting = kelbra::GedcomImporting::fromEnvironment();
+    parts.gedcomImporting.charset = options.charset;
     try {
       status = kelbra::runProgram(parts);
     } catch (const kelbra::EndOfInput&) {

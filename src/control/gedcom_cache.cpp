@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/file_fingerprint.h"
+#include "platform/file_lock.h"
 
 namespace kelbra {
 
@@ -25,6 +26,7 @@ struct CacheEntry {
   fs::path source() const { return folder / "source.txt"; }  // the path and fingerprint imported
   fs::path summary() const { return folder / "summary.txt"; }
   fs::path warnings() const { return folder / "warnings.txt"; }
+  fs::path lock() const { return folder / "lock"; }
 };
 
 std::string hexOf(std::uint64_t value) {
@@ -52,8 +54,20 @@ CacheEntry entryFor(const fs::path& file, const fs::path& root) {
   return {root / (stem + "-" + hexOf(pathHash(file.string())))};
 }
 
-std::string sourceText(const fs::path& file, const FileFingerprint& fingerprint) {
-  return file.string() + "\n" + fingerprint.text() + "\n";
+// A database read in another character set than asked for now is not reused.
+std::string sourceText(const fs::path& file, const FileFingerprint& fingerprint,
+                       const std::string& charset) {
+  std::string text = file.string() + "\n" + fingerprint.text() + "\n";
+  if (!charset.empty()) text += "--charset " + charset + "\n";
+  return text;
+}
+
+std::vector<std::string> importArguments(const fs::path& file, const CacheEntry& entry,
+                                         const GedcomImporting& importing) {
+  std::vector<std::string> argv{importing.importer.string(), "--force"};
+  if (!importing.charset.empty()) argv.insert(argv.end(), {"--charset", importing.charset});
+  argv.insert(argv.end(), {"--", file.string(), entry.database().string()});
+  return argv;
 }
 
 std::optional<std::string> readText(const fs::path& path) {
@@ -120,14 +134,7 @@ GedcomData imported(const fs::path& file, const CacheEntry& entry,
   GedcomData data;
   std::error_code error;
   fs::remove(entry.source(), error);  // until the new import is whole
-  fs::create_directories(entry.folder, error);
-  if (error) {
-    data.lines.push_back("kelbra: cannot make the cache folder " + entry.folder.string() + ": " +
-                         error.message());
-    return data;
-  }
-  const ChildResult result = importing.run(
-      {importing.importer.string(), "--force", "--", file.string(), entry.database().string()});
+  const ChildResult result = importing.run(importArguments(file, entry, importing));
   if (!result.started) {
     data.lines.push_back("kelbra: cannot start " + importing.importer.string());
     return data;
@@ -148,7 +155,7 @@ GedcomData imported(const fs::path& file, const CacheEntry& entry,
     data.lines.push_back(std::to_string(lineCount(result.err)) + " lines of warnings are in " +
                          entry.warnings().string());
   }
-  writeText(entry.source(), sourceText(file, fingerprint));
+  writeText(entry.source(), sourceText(file, fingerprint, importing.charset));
   return data;
 }
 
@@ -190,7 +197,17 @@ GedcomData gedcomData(const fs::path& file, const GedcomImporting& importing) {
     return data;
   }
   const CacheEntry entry = entryFor(whole, importing.cacheRoot);
-  if (readText(entry.source()) == sourceText(whole, *fingerprint) && holdsDatabase(entry)) {
+  fs::create_directories(entry.folder, error);
+  if (error) {
+    data.lines.push_back("kelbra: cannot make the cache folder " + entry.folder.string() + ": " +
+                         error.message());
+    return data;
+  }
+  // A second kelbra given the same file waits here for the first one's import,
+  // and then uses it, rather than importing into the same folder at once.
+  const ExclusiveFileLock oneImportAtATime(entry.lock());
+  if (readText(entry.source()) == sourceText(whole, *fingerprint, importing.charset) &&
+      holdsDatabase(entry)) {
     return reused(whole, entry);
   }
   return imported(whole, entry, *fingerprint, importing);

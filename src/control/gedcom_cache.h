@@ -20,6 +20,7 @@ bool namesGedcomFile(std::string_view name);
 struct GedcomImporting {
   std::filesystem::path cacheRoot;  // empty: the environment names none
   std::filesystem::path importer;   // the kelbra-import to run
+  std::string charset;              // given to it as --charset; empty: none
   std::function<ChildResult(const std::vector<std::string>& argv)> run = runChild;
 
   // $XDG_CACHE_HOME/kelbra, else $HOME/.cache/kelbra, and the kelbra-import

@@ -27,5 +27,8 @@ void openBuildFiles(Database& database);
 // memory stays flat whatever the size of the index. Closes the index, which then
 // takes the place of the one in use; the PAF files stay open.
 void buildDescentIndex(Session& session, Database& database, const BuildRequest& request);
+// The same build by its rules, one record at a time: the plain twin that the
+// build above is held equal to.
+void buildDescentIndexPlainly(Session& session, Database& database, const BuildRequest& request);
 
 }  // namespace kelbra

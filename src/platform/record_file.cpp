@@ -103,6 +103,20 @@ IndexFile::Block IndexFile::blockHolding(std::uint64_t position) {
   return {cacheFirst_, cache_};
 }
 
+std::span<const std::uint8_t> IndexFile::recordsFrom(std::uint64_t position,
+                                                     std::span<std::uint8_t> scratch) {
+  if (inPending(position)) {
+    const auto held = pending_->bytes().subspan((position - pendingFirst()) * kRecordLength);
+    const std::size_t size = std::min(held.size(), scratch.size() / kRecordLength * kRecordLength);
+    std::memcpy(scratch.data(), held.data(), size);
+    return scratch.first(size);
+  }
+  if (position == 0) return {};
+  if (!inCache(position)) loadBlockAround(position);
+  if (!inCache(position)) return {};
+  return std::span<const std::uint8_t>(cache_).subspan((position - cacheFirst_) * kRecordLength);
+}
+
 void IndexFile::loadBlockAround(std::uint64_t position) {
   cacheFirst_ = (position - 1) / kBufferRecords * kBufferRecords + 1;
   cache_.resize(kBufferRecords * kRecordLength);

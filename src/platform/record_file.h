@@ -132,6 +132,27 @@ class IndexFile {
     if (!follows) return writeThrough(recordNumber, record);
     pending_->append(record);
   }
+  // For a build that reads its pass a block at a time (bench/index_session_bench):
+  // the records from `position` on that lie together, as read() gives them, the
+  // pending ones copied into `scratch` (they move on as the build writes), the
+  // others where they lie in the block read from the file, valid until the next
+  // read. Empty beyond the file.
+  std::span<const std::uint8_t> recordsFrom(std::uint64_t position,
+                                            std::span<std::uint8_t> scratch);
+  // For a build that encodes its records straight into the buffer: the room after
+  // the records pending, for whole records that follow the last one of the file;
+  // empty when the buffer does not end the file. Records written there count once
+  // appended() says so.
+  std::span<std::uint8_t> appendRoom() {
+    if (!writable_ || pending_->offset() != fileLength_) return {};
+    return pending_->room();
+  }
+  // The first `records` of appendRoom() are written: as `records` calls of write()
+  // leave the file, the buffer going to disk when they fill it.
+  void appended(std::size_t records) {
+    pending_->grow(records * kRecordLength);
+    if (!pending_->fits(kRecordLength)) flush();
+  }
   // Writes what the buffer holds; throws Failure when the disk refuses it.
   void flush();
   // Flushes and closes; a failure while closing loses nothing more than the disk refused.

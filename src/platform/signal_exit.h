@@ -79,6 +79,11 @@ class PendingBlock {
     std::memcpy(end, record.data(), kLength);
     countUpTo(end + kLength);
   }
+  // The free bytes after the whole ones, for a caller that writes its units there
+  // itself and then counts them with grow().
+  std::span<std::uint8_t> room() { return {data_.get() + size(), capacity_ - size()}; }
+  // The first `count` bytes of room() are whole units.
+  void grow(std::size_t count) { countUpTo(data_.get() + size() + count); }
   // Overwrites bytes already held, at a position within the block.
   void overwrite(std::size_t at, std::span<const std::uint8_t> bytes);
   // The block is on disk (or given up): it starts again empty at offset.

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -123,6 +127,41 @@ TEST_F(GedcomCache, FilesOfTheSameNameInTwoFoldersHaveCachesOfTheirOwn) {
   const GedcomData second = gedcomData(other, importing_);
   EXPECT_EQ(runs_.size(), 2u);
   EXPECT_NE(first.folder, second.folder);
+}
+
+// A second kelbra given the file while the first one imports it waits for that
+// import and uses it: one import, never two into the same folder at once.
+TEST_F(GedcomCache, TwoKelbrasGivenTheSameFileAtOnceImportItOnce) {
+  std::mutex runsGuard;
+  std::atomic<bool> secondDone = false;
+  std::atomic<bool> secondDoneDuringTheImport = false;
+  GedcomData second;
+  std::thread secondKelbra;
+  bool importing = false;
+  const auto firstRun = importing_.run;
+  importing_.run = [&](const std::vector<std::string>& argv) {
+    std::unique_lock<std::mutex> guard(runsGuard);
+    if (!importing) {
+      importing = true;
+      secondKelbra = std::thread([&] {
+        second = gedcomData(file_, importing_);
+        secondDone = true;
+      });
+      guard.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      secondDoneDuringTheImport = secondDone.load();
+      guard.lock();
+    }
+    return firstRun(argv);
+  };
+  const GedcomData first = gedcomData(file_, importing_);
+  secondKelbra.join();
+  EXPECT_EQ(runs_.size(), 1u);
+  EXPECT_FALSE(secondDoneDuringTheImport);
+  EXPECT_TRUE(first.imported);
+  EXPECT_TRUE(second.ready);
+  EXPECT_FALSE(second.imported);
+  EXPECT_EQ(readText(second.folder / "INDIV2.DAT"), "database 1");
 }
 
 TEST_F(GedcomCache, AMissingFileOrNoCacheFolderIsSaidWithoutARun) {

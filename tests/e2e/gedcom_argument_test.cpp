@@ -93,6 +93,32 @@ TEST_F(GedcomArgument, AChartFromAGedcomFileInOneStepThenReusedThenImportedAgain
   EXPECT_EQ(readText(tree()), changed);
 }
 
+// A Macintosh file whose header says ANSI: read as its header says, "Bj\x9Arn" is
+// "Bjšrn", and code page 437 has no "š"; read as --charset says, it is "Björn".
+// A database read in one set is not reused when another is asked for.
+TEST_F(GedcomArgument, ACharsetGivenIsPassedOnToTheImportAndKeysTheCache) {
+  std::string macintosh(kTree);
+  macintosh.replace(macintosh.find("UTF-8"), 5, "ANSI");
+  macintosh.replace(macintosh.find("Ola /Olsen/"), 3, "Bj\x9Arn");
+  writeText(tree(), macintosh);
+  const Outcome asTheHeaderSays = run(kChartToDisk, "family/tree.ged");
+  ASSERT_EQ(asTheHeaderSays.status, 0) << asTheHeaderSays.err << asTheHeaderSays.out;
+  EXPECT_NE(asTheHeaderSays.out.find("OLSEN, Bjsrn (1)"), std::string::npos) << asTheHeaderSays.out;
+
+  const Outcome asGiven = run(kChartToDisk, "--charset MACINTOSH family/tree.ged");
+  ASSERT_EQ(asGiven.status, 0) << asGiven.err << asGiven.out;
+  EXPECT_EQ(asGiven.out.find("Using the database imported earlier"), std::string::npos);
+  EXPECT_NE(asGiven.out.find("Read as Macintosh (as --charset MACINTOSH said)."), std::string::npos)
+      << asGiven.out;
+  EXPECT_NE(asGiven.out.find("OLSEN, Bj\u00f6rn (1)"), std::string::npos) << asGiven.out;
+
+  const Outcome again = run("\ne\na\nn\nq\nk\n", "--charset=MACINTOSH family/tree.ged");
+  ASSERT_EQ(again.status, 0) << again.err << again.out;
+  EXPECT_NE(again.out.find("Using the database imported earlier"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("OLSEN, Bj\u00f6rn (1)"), std::string::npos) << again.out;
+  EXPECT_EQ(run("", "--charset").status, 2);
+}
+
 TEST_F(GedcomArgument, AFileThatIsNoGedcomFileGivesTheReasonAndTheReenterQuestion) {
   writeText(folder_.path() / "family" / "notes.ged", "shopping list\n");
   const Outcome outcome = run("q\nq\nk\n", "family/notes.ged");

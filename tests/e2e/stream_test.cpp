@@ -100,7 +100,8 @@ TEST_F(StreamTest, OptionsOtherThanPrinterHelpAndVersionAreRefused) {
   }
   const Outcome help = run("", "--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: kelbra [--printer DEST] [--private] [FILE.ged]\n"))
+  EXPECT_TRUE(help.out.starts_with(
+      "Usage: kelbra [--printer DEST] [--private] [--charset NAME] [FILE.ged]\n"))
       << help.out;
 }
 

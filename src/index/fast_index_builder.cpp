@@ -1,0 +1,147 @@
+#include "index/fast_index_builder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "paf/paf_records.h"
+
+namespace kelbra {
+
+namespace {
+
+constexpr std::uint64_t kRecordLength = IndexFile::kRecordLength;
+constexpr std::size_t kScratchRecords = 8192;
+constexpr std::uint32_t kRinsHeld = 65536;
+
+}  // namespace
+
+FastIndexBuilder::FastIndexBuilder(Session& session, Database& database,
+                                   const BuildRequest& request)
+    : IndexBuilder(session, database, request),
+      parents_(kRinsHeld),
+      scratch_(kScratchRecords * kRecordLength) {}
+
+bool FastIndexBuilder::runPass() {
+  for (std::uint64_t position = first_; position <= last_;) {
+    // A read that fails finds the screen as the records before it left it.
+    spinUpTo(position - 1);
+    session_.at(1100);
+    const std::span<const std::uint8_t> block = index_.recordsFrom(position, scratch_);
+    const std::uint64_t count = std::min(block.size() / kRecordLength, last_ - position + 1);
+    if (count == 0) {
+      if (!expandByRule(readIndexEntry(index_, static_cast<double>(position)), position)) {
+        return false;
+      }
+      ++position;
+      continue;
+    }
+    if (!expandRecords(block.first(count * kRecordLength), position)) return false;
+    position += count;
+  }
+  spinUpTo(last_);
+  return true;
+}
+
+// Expands the records of a block, the first at `first`; false when one ended the
+// build. The loop keeps the room it writes in to itself: millions of records pass.
+bool FastIndexBuilder::expandRecords(std::span<const std::uint8_t> records, std::uint64_t first) {
+  const std::uint64_t count = records.size() / kRecordLength;
+  Room room = openRoom();
+  if (room.out == room.end) {
+    for (std::uint64_t k = 0; k < count; ++k) {
+      if (!expandByRule(decodeIndexEntryAt(records, k), first + k)) return false;
+    }
+    return true;
+  }
+  // Held here, where the stores of the records cannot be taken to change them.
+  const double numberLimit = numberLimit_;
+  Parents* const table = parents_.data();
+  for (std::uint64_t k = 0; k < count; ++k) {
+    const IndexEntry entry = decodeIndexEntryAt(records, k);
+    const Parents& parents = numberLimit <= entry.number ? kByRule : parentsOf(table, entry.rin);
+    if (parents.state != Parents::State::Known) [[unlikely]] {
+      closeRoom(room);
+      spinUpTo(first + k - 1);
+      if (!expandByRule(entry, first + k)) return false;
+      room = openRoom();
+      continue;
+    }
+    const double fatherNumber = 2 * entry.number;
+    if (parents.father != 0) {
+      room.put(kFatherWrite, fatherNumber, parents.father);
+      if (room.out == room.end) [[unlikely]]
+        room = sendFullRoom(room, first + k);
+    }
+    if (parents.mother != 0) {
+      room.put(kMotherWrite, fatherNumber + 1, parents.mother);
+      if (room.out == room.end) [[unlikely]]
+        room = sendFullRoom(room, first + k);
+    }
+  }
+  closeRoom(room);
+  return true;
+}
+
+// IndexBuilder's own step for one record, and the spinner's turn after it.
+bool FastIndexBuilder::expandByRule(const IndexEntry& entry, std::uint64_t position) {
+  if (expand(entry) == Expansion::BuildEnds) return false;
+  if (position % 10 == 0) turnSpinner();
+  spunUpTo_ = position;
+  return true;
+}
+
+const FastIndexBuilder::Parents& FastIndexBuilder::parentsOf(Parents* table, double rin) const {
+  if (!(rin >= 1 && rin < kRinsHeld)) return kByRule;
+  const auto whole = static_cast<std::uint32_t>(rin);
+  if (whole != rin) return kByRule;
+  Parents& parents = table[whole];
+  if (parents.state == Parents::State::Unknown) [[unlikely]]
+    lookUp(whole, parents);
+  return parents;
+}
+
+// As IndexBuilder::expand reads them; a parents' marriage below 0 names no record,
+// and the rule's step fails there.
+void FastIndexBuilder::lookUp(std::uint32_t rin, Parents& parents) const {
+  const int marriage = parentsMarriageIn(individuals_, rin + 1.0);
+  if (marriage < 0) {
+    parents.state = Parents::State::ByRule;
+    return;
+  }
+  const Couple couple = marriage == 0 ? Couple{} : coupleIn(marriages_, marriage + 1.0);
+  parents.father = static_cast<float>(couple.husbandRin);
+  parents.mother = static_cast<float>(couple.wifeRin);
+  parents.state = Parents::State::Known;
+}
+
+FastIndexBuilder::Room FastIndexBuilder::openRoom() {
+  const std::span<std::uint8_t> room = index_.appendRoom();
+  return {room.data(), room.data(), room.data() + room.size(), lastWriteLocation_};
+}
+
+// The records of the room count as written, as IndexBuilder::writeRecord leaves
+// them; a room they fill goes to disk.
+void FastIndexBuilder::closeRoom(Room room) {
+  const auto records = static_cast<std::size_t>(room.out - room.begin) / kRecordLength;
+  writePosition_ += records;
+  lastWriteLocation_ = room.location;
+  index_.appended(records);
+}
+
+// The room's last record, written while the record at `position` is expanded,
+// filled the buffer: it goes to disk, and a disk that refuses it fails at that
+// record's write step, with the screen as the records before left it.
+FastIndexBuilder::Room FastIndexBuilder::sendFullRoom(Room room, std::uint64_t position) {
+  spinUpTo(position - 1);
+  session_.at(room.location);
+  closeRoom(room);
+  return openRoom();
+}
+
+void FastIndexBuilder::spinUpTo(std::uint64_t position) {
+  if (position <= spunUpTo_) return;
+  turnSpinnerBy(position / 10 - spunUpTo_ / 10);
+  spunUpTo_ = position;
+}
+
+}  // namespace kelbra
