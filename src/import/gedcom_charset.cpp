@@ -45,7 +45,16 @@ std::size_t nextHighByte(std::string_view bytes, std::size_t from) {
 bool isValidUtf8(std::string_view bytes) {
   char32_t ignored = 0;
   for (std::size_t i = nextHighByte(bytes, 0); i < bytes.size(); i = nextHighByte(bytes, i)) {
-    const std::size_t length = utf8SequenceLength(bytes.substr(i), ignored);
+    // A letter of two bytes (the accented letters of the Latin scripts) is checked
+    // here: from C2 up its lead can be neither overlong nor a surrogate.
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < bytes.size() &&
+        (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
+    const std::size_t length =
+        utf8SequenceLength(std::string_view(bytes.data() + i, bytes.size() - i), ignored);
     if (length == 0) return false;
     i += length;
   }

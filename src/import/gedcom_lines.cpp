@@ -74,8 +74,8 @@ std::optional<std::string> parseLine(std::string_view text, GedcomLine& line) {
 
 // Sets each line's `end`: the lines of a structure are those that follow it with
 // a greater level.
-void linkStructures(std::vector<GedcomLine>& lines) {
-  std::vector<std::size_t> open;
+void linkStructures(std::vector<GedcomLine>& lines, std::vector<std::size_t>& open) {
+  open.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     while (!open.empty() && lines[open.back()].level >= lines[i].level) {
       lines[open.back()].end = i;
@@ -165,7 +165,7 @@ bool GedcomLineStream::next(GedcomLines& structure) {
       break;
     }
   }
-  linkStructures(structure.lines);
+  linkStructures(structure.lines, open_);
   return true;
 }
 

@@ -57,6 +57,7 @@ class GedcomLineStream {
   std::size_t at_ = 0;
   std::size_t lineNumber_ = 0;
   std::optional<GedcomLine> pending_;
+  std::vector<std::size_t> open_;  // the structures not yet ended, kept from one to the next
 };
 
 // The whole text's lines at once.

@@ -30,7 +30,11 @@ XrefIds::XrefIds() : slots_(kFirstSlots) {}
 XrefIds::Key XrefIds::keyOf(std::string_view xref) const {
   Key key;
   if (xref.size() <= kInline) {
-    std::memcpy(&key.slot.bytes, xref.data(), xref.size());
+    // Byte by byte into the word: a copy of a varying length through memory
+    // would be read back before it is whole.
+    for (std::size_t i = 0; i < xref.size(); ++i) {
+      key.slot.bytes |= std::uint64_t{static_cast<unsigned char>(xref[i])} << (8 * i);
+    }
     key.hash = mixed(key.slot.bytes + xref.size());
     key.slot.check = checkOf(key.hash, xref.size());
   } else {
