@@ -92,13 +92,13 @@ class NameResolver {
                   std::string* wanted = nullptr) {
     if (respelled != nullptr) *respelled = false;
     if (utf8.empty()) return 0;
-    std::string text =
+    const std::string& text =
         pieceTexts_.get(utf8, losses, [&](Losses& lost) { return pieceText(utf8, lost); });
     if (text.empty()) return 0;
     bool changed = false;
     const int number = pieces_.numberOf(text, use, changed);
     if (respelled != nullptr) *respelled = changed;
-    if (wanted != nullptr) *wanted = std::move(text);
+    if (wanted != nullptr) *wanted = text;
     return number;
   }
 

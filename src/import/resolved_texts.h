@@ -27,9 +27,10 @@ class ResolvedTexts {
   explicit ResolvedTexts(Mode mode) : mode_(mode) {}
 
   // resolve(Losses&) -> Result, counting its losses in the ledger it is given.
+  // The result holds until the next get.
   template <typename Resolve>
-  Result get(std::string_view text, Losses& losses, Resolve resolve) {
-    if (mode_ == Mode::ResolvedEach) return resolve(losses);
+  const Result& get(std::string_view text, Losses& losses, Resolve resolve) {
+    if (mode_ == Mode::ResolvedEach) return latest_ = resolve(losses);
     const auto found = known_.find(text);
     if (found != known_.end()) {
       losses.addAll(found->second.losses);
@@ -57,6 +58,7 @@ class ResolvedTexts {
   };
 
   Mode mode_;
+  Result latest_{};  // what the way that resolves each use anew gave last
   std::unordered_map<std::string, Known, TextHash, std::equal_to<>> known_;
 };
 
