@@ -57,16 +57,21 @@ bool FastIndexBuilder::expandRecords(std::span<const std::uint8_t> records, std:
   const double numberLimit = numberLimit_;
   Parents* const table = parents_.data();
   for (std::uint64_t k = 0; k < count; ++k) {
-    const IndexEntry entry = decodeIndexEntryAt(records, k);
-    const Parents& parents = numberLimit <= entry.number ? kByRule : parentsOf(table, entry.rin);
+    // The RIN as stored, a single: a double conversion would stand in the way of
+    // the table lookup.
+    double number = 0;
+    float rin = 0;
+    std::memcpy(&number, records.data() + k * kRecordLength, 8);
+    std::memcpy(&rin, records.data() + k * kRecordLength + 8, 4);
+    const Parents& parents = numberLimit <= number ? kByRule : parentsOf(table, rin);
     if (parents.state != Parents::State::Known) [[unlikely]] {
       closeRoom(room);
       spinUpTo(first + k - 1);
-      if (!expandByRule(entry, first + k)) return false;
+      if (!expandByRule(decodeIndexEntryAt(records, k), first + k)) return false;
       room = openRoom();
       continue;
     }
-    const double fatherNumber = 2 * entry.number;
+    const double fatherNumber = 2 * number;
     if (parents.father != 0) {
       room.put(kFatherWrite, fatherNumber, parents.father);
       if (room.out == room.end) [[unlikely]]
@@ -90,10 +95,10 @@ bool FastIndexBuilder::expandByRule(const IndexEntry& entry, std::uint64_t posit
   return true;
 }
 
-const FastIndexBuilder::Parents& FastIndexBuilder::parentsOf(Parents* table, double rin) const {
-  if (!(rin >= 1 && rin < kRinsHeld)) return kByRule;
+const FastIndexBuilder::Parents& FastIndexBuilder::parentsOf(Parents* table, float rin) const {
+  if (!(rin >= 1 && rin < static_cast<float>(kRinsHeld))) return kByRule;
   const auto whole = static_cast<std::uint32_t>(rin);
-  if (whole != rin) return kByRule;
+  if (static_cast<float>(whole) != rin) return kByRule;
   Parents& parents = table[whole];
   if (parents.state == Parents::State::Unknown) [[unlikely]]
     lookUp(whole, parents);

@@ -36,7 +36,7 @@ class FastIndexBuilder : public IndexBuilder {
   bool runPass() override;
   bool expandRecords(std::span<const std::uint8_t> records, std::uint64_t first);
   bool expandByRule(const IndexEntry& entry, std::uint64_t position);
-  const Parents& parentsOf(Parents* table, double rin) const;
+  const Parents& parentsOf(Parents* table, float rin) const;
   void lookUp(std::uint32_t rin, Parents& parents) const;
 
   // The free part of the index file's buffer, as the records written into it fill
