@@ -1,8 +1,9 @@
 // The Ahnentafel chart of a full tree of 16 generations (65,535 persons, every one
 // born, dead and placed) printed by the whole program in process: to the virtual
 // line printer as a PDF, and as the raw printer stream to a file, the cost of the
-// same chart without the PDF: at most 10 times as long. Reports the pages, the file
-// sizes and the peak memory.
+// same chart without the PDF: at most 4 times as long. Beside them the same PDF with
+// every page drawn by cairo, the plain way the pages written as text stand for.
+// Reports the pages, the file sizes and the peak memory.
 //
 //   pdf_printout_bench [--generations=N] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -75,12 +76,12 @@ void setCounters(benchmark::State& state, int generations, const fs::path& file)
   state.counters["peak_rss_MB"] = peakMemoryMegabytes();
 }
 
-void toPdf(benchmark::State& state) {
+void toPdfMadeAs(benchmark::State& state, kelbra::PdfPageMaking making) {
   const int generations = static_cast<int>(state.range(0));
   const TreeFolder tree(generations);
   const fs::path pdf = tree.folder.path() / "chart.pdf";
   for (auto _ : state) {
-    kelbra::PdfPrinter printer(pdf.string(), kelbra::PdfPrinter::Existing::Replace);
+    kelbra::PdfPrinter printer(pdf.string(), kelbra::PdfPrinter::Existing::Replace, making);
     chartToPrinter(tree.folder.path(), printer);
   }
   setCounters(state, generations, pdf);
@@ -91,6 +92,15 @@ void toPdf(benchmark::State& state) {
   const auto feeds = std::count(stream.begin(), stream.end(), '\f');
   state.counters["pages"] = pdfPages(pdf);
   if (pdfPages(pdf) != feeds) state.SkipWithError("the PDF's pages are not the stream's pages");
+}
+
+void toPdf(benchmark::State& state) {
+  toPdfMadeAs(state, kelbra::PdfPageMaking::WrittenAsText);
+}
+
+// The pages drawn by cairo, the plain way the pages written as text stand for.
+void toPdfDrawnByCairo(benchmark::State& state) {
+  toPdfMadeAs(state, kelbra::PdfPageMaking::DrawnByCairo);
 }
 
 void toRawFile(benchmark::State& state) {
@@ -115,12 +125,18 @@ int main(int argc, char** argv) {
       ->Arg(generations)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
+  benchmark::RegisterBenchmark("AhnentafelPrintout/pdf_drawn_by_cairo", toPdfDrawnByCairo)
+      ->Arg(generations)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("AhnentafelPrintout/raw_file", toRawFile)
       ->Arg(generations)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   const KeepingReporter results = runBenchmarks();
-  // Laying out 2,428 pages and drawing them with their font is the PDF's cost.
-  reportRatio(results, "AhnentafelPrintout/pdf", "AhnentafelPrintout/raw_file", 10.0);
+  // Laying out 2,428 pages and writing them with their font is the PDF's cost.
+  reportRatio(results, "AhnentafelPrintout/pdf", "AhnentafelPrintout/raw_file", 4.0);
+  // The text way is kept while it beats cairo's drawing of the same pages.
+  reportRatio(results, "AhnentafelPrintout/pdf", "AhnentafelPrintout/pdf_drawn_by_cairo", 1.0);
   return 0;
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libbenchmark-dev libicu-dev tmux
-  libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-format shellcheck git clang
+  libcairo2-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core poppler-utils clang-format shellcheck git clang
   libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do

@@ -16,12 +16,35 @@ bool AhnentafelLineCache::Lines::holds(double wanted) const {
 
 AhnentafelLineCache::AhnentafelLineCache(std::uint64_t persons)
     : mostSlotBits_(
-          std::clamp(static_cast<int>(std::bit_width(persons)), kFirstSlotBits, kMostSlotBits)),
-      slots_(std::size_t{1} << slotBits_) {}
+          std::clamp(static_cast<int>(std::bit_width(persons)), kFirstSlotBits, kMostSlotBits)) {}
 
 AhnentafelLineCache::Lines& AhnentafelLineCache::slotOf(double rin) {
   if (++lookups_ == kStretch) reviewSize();
+  if (slots_.empty()) [[unlikely]] {
+    return slotBeforeAnyMetAgain(rin);
+  }
   return slots_[indexOf(rin)];
+}
+
+AhnentafelLineCache::Lines& AhnentafelLineCache::slotBeforeAnyMetAgain(double rin) {
+  if (!metBefore(rin)) {
+    metOnce_.held = false;
+    return metOnce_;
+  }
+  // From here on every person has a slot, met once or again.
+  slots_.resize(std::size_t{1} << slotBits_);
+  met_ = {};
+  return slots_[indexOf(rin)];
+}
+
+bool AhnentafelLineCache::metBefore(double rin) {
+  if (!(rin >= 0 && rin < static_cast<double>(kRins))) return true;
+  const auto position = static_cast<std::size_t>(rin);
+  if (static_cast<double>(position) != rin) return true;
+  if (met_.empty()) met_.resize(kRins);
+  if (met_[position]) return true;
+  met_[position] = true;
+  return false;
 }
 
 // Between two lookups, so that no slot handed out is moved.

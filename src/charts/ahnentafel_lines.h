@@ -27,7 +27,9 @@ class AhnentafelLineCache {
   // of persons, each met again in the generations after it: once more than a
   // quarter of a stretch of lookups miss, the cache takes as many slots as the
   // database has persons, up to 16,384. A small tree's chart, too short to miss
-  // that often, does not pay for slots it cannot fill.
+  // that often, does not pay for slots it cannot fill; and until the first person
+  // met again, each person's lines are built outside the slots, which are taken
+  // only then: the chart of a tree without collapse takes none.
   explicit AhnentafelLineCache(std::uint64_t persons = 0);
 
   struct Lines {
@@ -38,7 +40,7 @@ class AhnentafelLineCache {
     bool holds(double wanted) const;
   };
   // The slot of a RIN: its lines when it holds them, else the slot to fill, which
-  // the caller tells of with noteMiss.
+  // the caller tells of with noteMiss. Valid until the next call.
   Lines& slotOf(double rin);
   void noteMiss() { ++misses_; }
   // It has taken more slots than it started with.
@@ -59,7 +61,12 @@ class AhnentafelLineCache {
   static constexpr int kFirstSlotBits = 10;
   static constexpr int kMostSlotBits = 14;
   static constexpr std::uint64_t kStretch = 65536;  // lookups between two looks at the misses
+  static constexpr std::size_t kRins = 65536;       // the RINs a PAF file can hold
   void reviewSize();
+  // Until a person is met again: no slot is taken, and a RIN met for the first time
+  // (false from metBefore, which marks it met) has its lines built in metOnce_.
+  [[gnu::noinline]] Lines& slotBeforeAnyMetAgain(double rin);
+  bool metBefore(double rin);
   // Fibonacci hashing of the RIN's bits: whole RINs in a row take different slots.
   std::size_t indexOf(double rin) const {
     return (std::bit_cast<std::uint64_t>(rin) * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits_);
@@ -67,7 +74,9 @@ class AhnentafelLineCache {
 
   int slotBits_ = kFirstSlotBits;
   int mostSlotBits_;
-  std::vector<Lines> slots_;
+  std::vector<Lines> slots_;  // none until a person is met again
+  std::vector<bool> met_;     // by RIN, until the slots are taken
+  Lines metOnce_;             // the lines of a person met for the first time
   std::uint64_t lookups_ = 0;
   std::uint64_t misses_ = 0;
 };

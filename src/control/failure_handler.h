@@ -9,8 +9,8 @@ namespace kelbra {
 // The exit status after Abort at the failure prompt: the program did not finish.
 constexpr int kAbortStatus = 3;
 
-// The program ends here and now: thrown at Abort and at the program's end, caught
-// where the flow ends, which closes every file and exits with the status.
+// The program ends here and now: thrown at Abort, caught where the flow ends, which
+// closes every file and exits with the status.
 struct ProgramEnd {
   int status = 0;
 };

@@ -314,10 +314,10 @@ Step askKeepOrErase(Session& session, Database& database) {
   return Step::ProgramEnd;
 }
 
-[[noreturn]] void endProgram(Session& session, Database& database) {
+Step endProgram(Session& session, Database& database) {
   session.at(6899);
   database.closeAll();
-  throw ProgramEnd{};
+  return Step::Ended;
 }
 
 Step runStep(ProgramParts& parts, Step step) {
@@ -347,9 +347,10 @@ Step runStep(ProgramParts& parts, Step step) {
     case Step::KeepEraseQuestion:
       return askKeepOrErase(session, database);
     case Step::ProgramEnd:
-      endProgram(session, database);
+    case Step::Ended:
+      break;
   }
-  endProgram(session, database);
+  return endProgram(session, database);
 }
 
 template <typename StepFunction>
@@ -367,10 +368,14 @@ int runProgram(ProgramParts& parts) {
   const FilesClosedOnExit closeOnExit(parts);
   try {
     Step step = runHandlingFailures(parts, [&] { return startProgram(parts); });
-    for (;;) step = runHandlingFailures(parts, [&] { return runStep(parts, step); });
+    // The end is a step like any other: the program's last one needs no unwinding.
+    while (step != Step::Ended) {
+      step = runHandlingFailures(parts, [&] { return runStep(parts, step); });
+    }
   } catch (const ProgramEnd& end) {
     return end.status;
   }
+  return 0;
 }
 
 }  // namespace kelbra

@@ -18,6 +18,7 @@ enum class Step {
   EndOfRunQuestion,
   KeepEraseQuestion,
   ProgramEnd,
+  Ended,  // the files are closed: nothing more to run
 };
 
 // Location numbers the failure handler tells apart.

@@ -1,5 +1,7 @@
 #include "paf/database.h"
 
+#include <utility>
+
 #include "paf/paf_records.h"
 #include "platform/failure.h"
 #include "platform/host_path.h"
@@ -22,19 +24,28 @@ void Database::clearDataPath() {
   names_ = {};
 }
 
+namespace {
+
+// Read afresh into the memory the file held before, whose pages are in use already:
+// the chart opens the individuals file again right after the index build.
+void reopen(std::optional<PafFile>& file, const std::string& name, std::size_t recordLength) {
+  FileBytes bytes = file ? file->giveUpBytes() : FileBytes{};
+  file.reset();
+  file.emplace(name, recordLength, std::move(bytes));
+}
+
+}  // namespace
+
 void Database::openIndividuals() {
-  individuals_.reset();
-  individuals_.emplace(names_.individuals, IndividualRecord::kLength);
+  reopen(individuals_, names_.individuals, IndividualRecord::kLength);
 }
 
 void Database::openMarriages() {
-  marriages_.reset();
-  marriages_.emplace(names_.marriages, MarriageRecord::kLength);
+  reopen(marriages_, names_.marriages, MarriageRecord::kLength);
 }
 
 void Database::openNamesFile() {
-  namesFile_.reset();
-  namesFile_.emplace(names_.names, NameRecord::kLength);
+  reopen(namesFile_, names_.names, NameRecord::kLength);
 }
 
 void Database::openIndex() {

@@ -25,11 +25,16 @@ std::size_t roundedUpToWholeRecords(std::size_t size, std::size_t recordLength) 
 }  // namespace
 
 PafFile::PafFile(std::string_view dosName, std::size_t recordLength)
-    : recordLength_(recordLength), zeroRecord_(recordLength, 0) {
+    : PafFile(dosName, recordLength, FileBytes{}) {}
+
+PafFile::PafFile(std::string_view dosName, std::size_t recordLength, FileBytes reused)
+    : recordLength_(recordLength), bytes_(std::move(reused)), zeroRecord_(recordLength, 0) {
   if (dosName.empty()) throw Failure(kBadFileName);
   FileHandle file(hostPath(dosName), FileHandle::Mode::ReadOnly);
   identity_ = file.identity();
   const std::uint64_t addressable = kAddressableRecords * recordLength_;
+  // Emptied first, so that a larger file is not copied over from the old bytes.
+  bytes_.clear();
   bytes_.resize(roundedUpToWholeRecords(std::min(file.size(), addressable), recordLength_));
   hold(file.readAt(0, bytes_));
 }
@@ -47,6 +52,13 @@ void PafFile::hold(std::size_t size) {
   std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(size), bytes_.end(), 0);
   recordCount_ = size / recordLength_;
   recordsHeld_ = bytes_.size() / recordLength_;
+}
+
+FileBytes PafFile::giveUpBytes() {
+  FileBytes bytes = std::move(bytes_);
+  bytes_.clear();
+  hold(0);
+  return bytes;
 }
 
 void PafFile::read(double recordNumber, std::span<std::uint8_t> out) const {

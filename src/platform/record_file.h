@@ -28,6 +28,17 @@ inline std::uint64_t wholeRecordPosition(double recordNumber) {
   return static_cast<double>(truncated) == recordNumber ? static_cast<std::uint64_t>(truncated) : 0;
 }
 
+// Bytes made without clearing: a file's bytes are read over them at once, and the
+// pages past what a small file fills are never touched.
+struct UnclearedBytes : std::allocator<std::uint8_t> {
+  template <typename U>
+  struct rebind {
+    using other = UnclearedBytes;
+  };
+  void construct(std::uint8_t* byte) noexcept { ::new (static_cast<void*>(byte)) std::uint8_t; }
+};
+using FileBytes = std::vector<std::uint8_t, UnclearedBytes>;
+
 // A PAF data file: opened read-only, read once and served from memory, so the
 // user's database is never touched and record reads cost no system call. Only
 // the records a stored 16-bit number can reach are read (kAddressableRecords):
@@ -38,6 +49,9 @@ class PafFile {
   static constexpr std::uint64_t kAddressableRecords = 65536;
 
   PafFile(std::string_view dosName, std::size_t recordLength);
+  // The same, read into the memory of `reused` (what an earlier PafFile gave up):
+  // a file opened afresh costs no new pages.
+  PafFile(std::string_view dosName, std::size_t recordLength, FileBytes reused);
   // A file's bytes already in memory (a database checked without touching a disk).
   PafFile(std::span<const std::uint8_t> bytes, std::size_t recordLength);
 
@@ -56,6 +70,8 @@ class PafFile {
   }
   // Fills out (recordLength bytes) with a copy of the record.
   void read(double recordNumber, std::span<std::uint8_t> out) const;
+  // The memory that held the file, for the next one; the file is then empty.
+  FileBytes giveUpBytes();
 
  private:
   std::size_t recordLength_;
@@ -63,17 +79,8 @@ class PafFile {
   std::uint64_t recordCount_ = 0;
   void hold(std::size_t size);
 
-  std::uint64_t recordsHeld_ = 0;  // the whole records and a short last one
-  // Made without clearing: the file's bytes are read over them at once.
-  struct UnclearedBytes : std::allocator<std::uint8_t> {
-    template <typename U>
-    struct rebind {
-      using other = UnclearedBytes;
-    };
-    void construct(std::uint8_t* byte) noexcept { ::new (static_cast<void*>(byte)) std::uint8_t; }
-  };
-  std::vector<std::uint8_t, UnclearedBytes>
-      bytes_;                             // the file, a short last record filled up with zeros
+  std::uint64_t recordsHeld_ = 0;         // the whole records and a short last one
+  FileBytes bytes_;                       // the file, a short last record filled up with zeros
   std::vector<std::uint8_t> zeroRecord_;  // every record beyond the end
 };
 
@@ -180,7 +187,7 @@ class IndexFile {
   std::uint64_t fileLength_ = 0;           // bytes on disk
   std::unique_ptr<PendingBlock> pending_;  // records written, not yet on disk
   std::uint64_t cacheFirst_ = 0;           // position of cache_[0]
-  std::vector<std::uint8_t> cache_;        // records read from disk
+  FileBytes cache_;                        // records read from disk
 };
 
 }  // namespace kelbra

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdio>  // renameat2
 #include <cstring>
 #include <filesystem>
 
@@ -50,6 +50,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::finishWriting(Flush flush) {
+  flushedLater_ = flush == Flush::Later;
   const bool synced = flush == Flush::Later || ::fsync(fd_) == 0;
   if (!synced) error_ = errno;
   const bool closed = ::close(fd_) == 0;
@@ -59,10 +60,29 @@ bool ReplacementFile::finishWriting(Flush flush) {
 }
 
 bool ReplacementFile::renameTo(const std::string& destination) {
+  if (flushedLater_ && exchangeWith(destination)) return true;
   if (::rename(name_.get(), destination.c_str()) != 0) {
     error_ = errno;
     return false;
   }
+  placed_ = true;
+  return true;
+}
+
+// A rename over a file that is not yet on the disk makes ext4 start writing the new
+// one out first (its guard for files replaced without a flush), which took longer
+// than a whole small chart. Exchanged with the file it replaces, which then goes
+// under the hidden name, it takes the place just as whole, without that wait. A
+// destination that is no plain file, or a file system without the exchange, takes
+// the plain rename.
+bool ReplacementFile::exchangeWith(const std::string& destination) {
+  struct stat info {};
+  if (::lstat(destination.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::renameat2(AT_FDCWD, name_.get(), AT_FDCWD, destination.c_str(), RENAME_EXCHANGE) != 0) {
+    return false;
+  }
+  // Until it is placed, a signal removes what the hidden name holds: now the old file.
+  ::unlink(name_.get());
   placed_ = true;
   return true;
 }

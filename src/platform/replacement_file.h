@@ -37,10 +37,12 @@ class ReplacementFile {
 
  private:
   static void removeOnSignal(void* self);
+  bool exchangeWith(const std::string& destination);
 
   std::unique_ptr<char[]> name_;  // a fixed block, read by the signal handler
   int fd_ = -1;
   int error_ = 0;
+  bool flushedLater_ = false;  // finished with Flush::Later
   std::atomic<bool> placed_{false};
   std::optional<ExitWork> removal_;
 };

@@ -38,6 +38,12 @@ PrintedText* continuedText(std::vector<PrintedText>& texts, int x, int pitch) {
 
 }  // namespace
 
+void addPrintedBytes(const PrintedPage& page, PrintedBytes& bytes) {
+  for (const PrintedText& text : page.texts) {
+    for (const char byte : text.bytes) bytes[static_cast<std::uint8_t>(byte)] = true;
+  }
+}
+
 void LinePrinter::feed(std::string_view bytes) {
   for (const char byte : bytes) take(static_cast<std::uint8_t>(byte));
 }

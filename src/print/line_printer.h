@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +35,12 @@ struct PrintedPage {
 
   bool operator==(const PrintedPage&) const = default;
 };
+
+// Which of the 256 bytes are printed, as a set.
+using PrintedBytes = std::bitset<256>;
+
+// Adds the bytes the page prints to `bytes`.
+void addPrintedBytes(const PrintedPage& page, PrintedBytes& bytes);
 
 // The dot-matrix printer the charts were written for, as far as they drive it:
 // 10 or 12 characters per inch, left and right margins, CR, LF and FF, 66 lines

@@ -101,6 +101,7 @@ PageSpool::~PageSpool() {
 
 void PageSpool::add(const PrintedPage& page) {
   appendPage(held_, page);
+  addPrintedBytes(page, printed_);
   ++pages_;
   if (held_.size() >= kSpillSize) spill();
 }
@@ -108,6 +109,7 @@ void PageSpool::add(const PrintedPage& page) {
 void PageSpool::clear() {
   held_.clear();
   pages_ = 0;
+  printed_.reset();
   if (spooled_ > 0 && fd_ >= 0) (void)::ftruncate(fd_, 0);
   spooled_ = 0;
 }

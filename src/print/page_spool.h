@@ -20,6 +20,8 @@ class PageSpool {
 
   void add(const PrintedPage& page);
   std::size_t size() const { return pages_; }
+  // The bytes the sheets print.
+  const PrintedBytes& printedBytes() const { return printed_; }
   // Forgets every sheet: they have been printed for good.
   void clear();
   // Visits every sheet in order; false when the file could not be read back.
@@ -32,6 +34,7 @@ class PageSpool {
   std::size_t spooled_ = 0;  // bytes in the file
   std::string held_;         // serialized sheets not yet in the file
   std::size_t pages_ = 0;
+  PrintedBytes printed_;
 };
 
 }  // namespace kelbra

@@ -1,128 +1,33 @@
 #include "print/pdf_chain.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "print/pdf_objects.h"
+
 namespace kelbra {
 
 namespace {
 
-// One object of the document: its number and where it lies.
-struct ObjectSpan {
-  int number = 0;
-  std::size_t begin = 0;
-  std::size_t end = 0;
-};
-
 struct Document {
-  std::vector<ObjectSpan> objects;  // in the order they lie in the file
-  int size = 0;
-  int catalog = 0;
-  int info = 0;
+  PdfObjectTable table;
   int pages = 0;
   int pageCount = 0;
   std::string_view pagesBody;
-  std::uint64_t xref = 0;
 };
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-std::optional<long long> numberAt(std::string_view text, std::size_t at) {
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r')) ++at;
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-  if (error != std::errc{} || end == text.data() + at) return std::nullopt;
-  return value;
-}
-
-// The number after `key` in text, as in "/Root 17 0 R"; nullopt without it.
-std::optional<long long> numberAfter(std::string_view text, std::string_view key) {
-  const std::size_t at = text.find(key);
-  if (at == std::string_view::npos) return std::nullopt;
-  return numberAt(text, at + key.size());
-}
-
-// The object's dictionary: from its first "<<" to the ">>" that closes it.
-std::string_view dictionaryOf(std::string_view object) {
-  const std::size_t open = object.find("<<");
-  if (open == std::string_view::npos) return {};
-  int depth = 0;
-  for (std::size_t i = open; i + 1 < object.size(); ++i) {
-    if (object[i] == '<' && object[i + 1] == '<') {
-      ++depth;
-      ++i;
-    } else if (object[i] == '>' && object[i + 1] == '>') {
-      ++i;
-      if (--depth == 0) return object.substr(open, i + 1 - open);
-    }
-  }
-  return {};
-}
-
-std::string_view objectText(std::string_view pdf, const ObjectSpan& span) {
-  return pdf.substr(span.begin, span.end - span.begin);
-}
-
-const ObjectSpan* findObject(const Document& document, int number) {
-  for (const ObjectSpan& span : document.objects) {
-    if (span.number == number) return &span;
-  }
-  return nullptr;
-}
-
-// The cross-reference table at the end: one section "0 N" of N entries.
-bool readCrossReferences(std::string_view pdf, Document& document) {
-  const std::size_t start = pdf.rfind("startxref");
-  const std::optional<long long> xref =
-      start == std::string_view::npos ? std::nullopt : numberAt(pdf, start + 9);
-  if (!xref || *xref < 0 || static_cast<std::size_t>(*xref) >= pdf.size()) return false;
-  document.xref = static_cast<std::uint64_t>(*xref);
-  std::string_view table = pdf.substr(document.xref);
-  if (!table.starts_with("xref")) return false;
-  std::size_t at = table.find('\n');
-  const std::optional<long long> first = numberAt(table, at);
-  const std::size_t countAt = table.find(' ', at + 1);
-  const std::optional<long long> count = numberAt(table, countAt);
-  if (!first || *first != 0 || !count || *count < 1) return false;
-  at = table.find('\n', countAt) + 1;
-  constexpr std::size_t kEntry = 20;
-  if (at == 0 || table.size() < at + static_cast<std::size_t>(*count) * kEntry) return false;
-  for (long long n = 1; n < *count; ++n) {
-    const std::string_view entry = table.substr(at + static_cast<std::size_t>(n) * kEntry, kEntry);
-    if (entry[17] != 'n') continue;
-    const std::optional<long long> offset = numberAt(entry, 0);
-    if (!offset || *offset < 0 || static_cast<std::uint64_t>(*offset) >= document.xref) {
-      return false;
-    }
-    document.objects.push_back({static_cast<int>(n), static_cast<std::size_t>(*offset), 0});
-  }
-  document.size = static_cast<int>(*count);
-  std::sort(document.objects.begin(), document.objects.end(),
-            [](const ObjectSpan& a, const ObjectSpan& b) { return a.begin < b.begin; });
-  for (std::size_t i = 0; i < document.objects.size(); ++i) {
-    document.objects[i].end =
-        i + 1 < document.objects.size() ? document.objects[i + 1].begin : document.xref;
-  }
-  const std::string_view trailer = table.substr(at + static_cast<std::size_t>(*count) * kEntry);
-  const std::optional<long long> root = numberAfter(trailer, "/Root");
-  const std::optional<long long> info = numberAfter(trailer, "/Info");
-  if (!root) return false;
-  document.catalog = static_cast<int>(*root);
-  document.info = info ? static_cast<int>(*info) : 0;
-  return true;
-}
-
 bool readPageTree(std::string_view pdf, Document& document) {
-  const ObjectSpan* catalog = findObject(document, document.catalog);
+  const PdfObjectSpan* catalog = document.table.find(document.table.catalog);
   if (catalog == nullptr) return false;
   const std::optional<long long> pages = numberAfter(objectText(pdf, *catalog), "/Pages");
-  const ObjectSpan* root = pages ? findObject(document, static_cast<int>(*pages)) : nullptr;
+  const PdfObjectSpan* root = pages ? document.table.find(static_cast<int>(*pages)) : nullptr;
   if (root == nullptr) return false;
   document.pages = static_cast<int>(*pages);
   document.pagesBody = dictionaryOf(objectText(pdf, *root));
@@ -133,11 +38,11 @@ bool readPageTree(std::string_view pdf, Document& document) {
 }
 
 std::optional<Document> readDocument(std::string_view pdf) {
-  Document document;
-  if (!pdf.starts_with("%PDF-") || !readCrossReferences(pdf, document) ||
-      !readPageTree(pdf, document)) {
-    return std::nullopt;
-  }
+  if (!pdf.starts_with("%PDF-")) return std::nullopt;
+  std::optional<PdfObjectTable> table = readObjectTable(pdf);
+  if (!table) return std::nullopt;
+  Document document{std::move(*table), 0, 0, {}};
+  if (!readPageTree(pdf, document)) return std::nullopt;
   return document;
 }
 
@@ -241,13 +146,13 @@ bool startChain(PdfChainEnd& end, std::string_view pdf, const Document& document
                 const std::function<bool(std::string_view)>& write) {
   if (!write(pdf)) return false;
   end = {pdf.size(),
-         document.size,
-         document.catalog,
+         document.table.size,
+         document.table.catalog,
          document.pages,
          std::string(document.pagesBody),
          document.pageCount,
-         document.info,
-         document.xref};
+         document.table.info,
+         document.table.xref};
   return true;
 }
 
@@ -260,11 +165,11 @@ bool appendPdf(PdfChainEnd& end, std::string_view pdf,
   if (end.length == 0) return startChain(end, pdf, *document, write);
 
   const int shift = end.size - 1;
-  const int root = end.size + document->size - 1;  // the new root of the page tree
+  const int root = end.size + document->table.size - 1;  // the new root of the page tree
   CountingWriter out(write, end.length);
   std::vector<Placed> placed;
   if (!out.put("\n")) return false;
-  for (const ObjectSpan& span : document->objects) {
+  for (const PdfObjectSpan& span : document->table.objects) {
     placed.push_back({span.number + shift, out.at()});
     const int parent = span.number == document->pages ? root : 0;
     if (!putObject(out, objectText(pdf, span), shift, span.number + shift, parent)) return false;

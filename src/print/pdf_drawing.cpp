@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cerrno>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,25 +17,17 @@
 
 #include "platform/cp437.h"
 #include "platform/descriptor_io.h"
+#include "print/pdf_embedded_font.h"
+#include "print/pdf_sheet.h"
+#include "print/pdf_text_writer.h"
 
 namespace kelbra {
 
 namespace {
 
-constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
-// Letter paper. Nothing is drawn within a quarter inch of its edges, where a
-// printer's platen and tractors hold the paper: column 0 and the form's first
-// line stand that far in, and the 66 lines of a form are set a little closer
-// than 6 to the inch so that all of them fit.
-constexpr double kPageWidth = 8.5 * 72;
-constexpr double kPageHeight = 11 * 72;
-constexpr double kEdge = 72.0 / 4;
-constexpr double kLineHeight = (kPageHeight - 2 * kEdge) / kLinesPerPage;
-// The printer's letters have the same height at both pitches; only their width
-// changes. The baseline leaves room above for accents and below for descenders
-// and box lines, inside the line.
-constexpr double kLetterHeight = 9.5;
-constexpr double kBaseline = 8.9;
+using pdf_sheet::kLetterHeight;
+using pdf_sheet::kPageHeight;
+using pdf_sheet::kPageWidth;
 constexpr std::size_t kWriteBuffer = 1 << 16;
 
 constexpr const char* kPrinterFontName = "DejaVu Sans Mono";
@@ -113,47 +107,77 @@ const PrinterFont& printerFont() {
 
 }  // namespace
 
+// A document under way, written one way or the other.
 struct PdfDocument {
-  explicit PdfDocument(int fd) : fd(fd) {
-    surface =
-        cairo_pdf_surface_create_for_stream(&PdfDocument::write, this, kPageWidth, kPageHeight);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "kelbra");
-    cr = cairo_create(surface);
-    cairo_set_font_face(cr, printerFont().face);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-  }
-  ~PdfDocument() {
-    if (cr != nullptr) cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
-  PdfDocument(const PdfDocument&) = delete;
-  PdfDocument& operator=(const PdfDocument&) = delete;
+  virtual ~PdfDocument() = default;
+  virtual bool started() const = 0;
+  virtual void addPage(const PrintedPage& page) = 0;
+  // 0 when written whole, else the errno of the write that failed, or -1.
+  virtual int finish() = 0;
+};
+
+namespace {
+
+// Cairo's PDF written to a string, or to a file through a buffer.
+class CairoOutput {
+ public:
+  explicit CairoOutput(int fd) : fd_(fd) {}
 
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
-    auto& document = *static_cast<PdfDocument*>(closure);
-    document.buffer.append(reinterpret_cast<const char*>(data), length);
-    if (document.buffer.size() >= kWriteBuffer && !document.flush()) {
+    auto& output = *static_cast<CairoOutput*>(closure);
+    output.buffer_.append(reinterpret_cast<const char*>(data), length);
+    if (output.fd_ >= 0 && output.buffer_.size() >= kWriteBuffer && !output.flush()) {
       return CAIRO_STATUS_WRITE_ERROR;
     }
     return CAIRO_STATUS_SUCCESS;
   }
 
   bool flush() {
-    if (!writeFailed && writeAllTo(fd, buffer) != buffer.size()) {
-      writeFailed = true;
-      writeError = errno != 0 ? errno : ENOSPC;
+    if (!writeFailed_ && writeAllTo(fd_, buffer_) != buffer_.size()) {
+      writeFailed_ = true;
+      writeError_ = errno != 0 ? errno : ENOSPC;
     }
-    buffer.clear();
-    return !writeFailed;
+    buffer_.clear();
+    return !writeFailed_;
   }
 
+  int writeError() const { return writeError_; }
+  const std::string& written() const { return buffer_; }
+
+ private:
+  int fd_;
+  bool writeFailed_ = false;
+  int writeError_ = 0;
+  std::string buffer_;
+};
+
+// Letter pages in the printer font, drawn by cairo.
+class CairoPages {
+ public:
+  explicit CairoPages(CairoOutput& output)
+      : surface_(cairo_pdf_surface_create_for_stream(&CairoOutput::write, &output, kPageWidth,
+                                                     kPageHeight)) {
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "kelbra");
+    cr_ = cairo_create(surface_);
+    cairo_set_font_face(cr_, printerFont().face);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+  }
+  ~CairoPages() {
+    if (cr_ != nullptr) cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  CairoPages(const CairoPages&) = delete;
+  CairoPages& operator=(const CairoPages&) = delete;
+
+  bool started() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+
   void usePitch(double pitch) {
-    if (pitch == fontPitch) return;
-    fontPitch = pitch;
+    if (pitch == fontPitch_) return;
+    fontPitch_ = pitch;
     cairo_matrix_t size;
-    const double width = pitch * kPointsPerUnit / printerFont().advance;
-    cairo_matrix_init_scale(&size, width, kLetterHeight);
-    cairo_set_font_matrix(cr, &size);
+    cairo_matrix_init_scale(&size, pdf_sheet::fontWidth(pitch, printerFont().advance),
+                            kLetterHeight);
+    cairo_set_font_matrix(cr_, &size);
   }
 
   // The texts of a sheet that share a pitch go to cairo as one glyph run: a
@@ -162,42 +186,122 @@ struct PdfDocument {
     std::string_view bytes = text.bytes;
     while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
     if (bytes.empty()) return;
-    if (text.pitch != fontPitch) {
+    if (text.pitch != fontPitch_) {
       showHeldGlyphs();
       usePitch(text.pitch);
     }
     const PrinterFont& font = printerFont();
-    const double y = kEdge + text.line * kLineHeight + kBaseline;
+    const double y = pdf_sheet::baselineY(text);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const auto byte = static_cast<std::uint8_t>(bytes[i]);
-      const double x = kEdge + (text.x + static_cast<double>(i) * text.pitch) * kPointsPerUnit;
-      glyphs.push_back({font.glyphs[byte], x, y});
+      glyphs_.push_back({font.glyphs[byte], pdf_sheet::glyphX(text, i), y});
     }
   }
 
   // Without the text beside them: cairo finds each glyph's character in the
   // font's own map once, for the text a reader searches, not at every glyph.
   void showHeldGlyphs() {
-    if (glyphs.empty()) return;
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-    glyphs.clear();
+    if (glyphs_.empty()) return;
+    cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
+    glyphs_.clear();
   }
 
-  int fd;
-  bool writeFailed = false;
-  int writeError = 0;
-  std::string buffer;
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  double fontPitch = 0;
-  std::vector<cairo_glyph_t> glyphs;
+  void addPage(const PrintedPage& page) {
+    for (const PrintedText& text : page.texts) show(text);
+    showHeldGlyphs();
+    cairo_show_page(cr_);
+  }
+
+  // True when cairo drew everything.
+  bool finish() {
+    cairo_destroy(std::exchange(cr_, nullptr));
+    cairo_surface_finish(surface_);
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_ = nullptr;
+  double fontPitch_ = 0;
+  std::vector<cairo_glyph_t> glyphs_;
 };
 
-namespace {
+class CairoDocument : public PdfDocument {
+ public:
+  explicit CairoDocument(int fd) : output_(fd), pages_(output_) {}
+  bool started() const override { return pages_.started(); }
+  void addPage(const PrintedPage& page) override { pages_.addPage(page); }
+  int finish() override {
+    const bool drawn = pages_.finish();
+    if (!output_.flush()) return output_.writeError();
+    return drawn ? 0 : -1;
+  }
 
-PdfDocument* openDocument(int fd) {
-  auto* document = new PdfDocument(fd);
-  if (cairo_surface_status(document->surface) != CAIRO_STATUS_SUCCESS) {
+ private:
+  CairoOutput output_;
+  CairoPages pages_;
+};
+
+// One page on which cairo draws the printed bytes in order, sixteen to a line:
+// the fonts of the pages written as text, holding those characters only, and
+// each byte's code in them.
+std::shared_ptr<const EmbeddedFont> drawEmbeddedFont(const PrintedBytes& printed) {
+  CairoOutput output(-1);
+  CairoPages pages(output);
+  if (!pages.started()) return nullptr;
+  PrintedPage page;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (!printed.test(static_cast<std::size_t>(byte))) continue;
+    if (page.texts.empty() || page.texts.back().bytes.size() == 16) {
+      page.texts.push_back({static_cast<int>(page.texts.size()), 0, kTenPitch, {}});
+    }
+    page.texts.back().bytes += static_cast<char>(byte);
+  }
+  pages.addPage(page);
+  if (!pages.finish()) return nullptr;
+  std::optional<EmbeddedFont> font = readEmbeddedFont(output.written(), printed);
+  if (!font) return nullptr;
+  font->advance = printerFont().advance;
+  return std::make_shared<const EmbeddedFont>(std::move(*font));
+}
+
+// The fonts of the last few sets of bytes, as the charts of a run print much the
+// same ones. Null where cairo's fonts cannot be read: those pages are drawn by
+// cairo.
+std::shared_ptr<const EmbeddedFont> embeddedFont(const PrintedBytes& printed) {
+  constexpr std::size_t kKept = 4;
+  static std::vector<std::pair<PrintedBytes, std::shared_ptr<const EmbeddedFont>>> kept;
+  for (const auto& [bytes, font] : kept) {
+    if (bytes == printed) return font;
+  }
+  if (kept.size() == kKept) kept.erase(kept.begin());
+  kept.emplace_back(printed, drawEmbeddedFont(printed));
+  return kept.back().second;
+}
+
+class TextDocument : public PdfDocument {
+ public:
+  TextDocument(std::shared_ptr<const EmbeddedFont> font, int fd)
+      : font_(std::move(font)), writer_(*font_, fd) {}
+  bool started() const override { return true; }
+  void addPage(const PrintedPage& page) override { writer_.addPage(page); }
+  int finish() override { return writer_.finish(); }
+
+ private:
+  std::shared_ptr<const EmbeddedFont> font_;
+  PdfTextWriter writer_;
+};
+
+PdfDocument* openDocument(int fd, PdfPageMaking making, const PrintedBytes* printed) {
+  std::shared_ptr<const EmbeddedFont> font =
+      making == PdfPageMaking::WrittenAsText ? embeddedFont(*printed) : nullptr;
+  PdfDocument* document = nullptr;
+  if (font != nullptr) {
+    document = new TextDocument(std::move(font), fd);
+  } else {
+    document = new CairoDocument(fd);
+  }
+  if (!document->started()) {
     delete document;
     return nullptr;
   }
@@ -205,17 +309,11 @@ PdfDocument* openDocument(int fd) {
 }
 
 void addPage(PdfDocument* document, const PrintedPage* page) {
-  for (const PrintedText& text : page->texts) document->show(text);
-  document->showHeldGlyphs();
-  cairo_show_page(document->cr);
+  document->addPage(*page);
 }
 
 int finishDocument(PdfDocument* document) {
-  cairo_destroy(std::exchange(document->cr, nullptr));
-  cairo_surface_finish(document->surface);
-  const bool drawn = cairo_surface_status(document->surface) == CAIRO_STATUS_SUCCESS;
-  if (!document->flush()) return document->writeError;
-  return drawn ? 0 : -1;
+  return document->finish();
 }
 
 void closeDocument(PdfDocument* document) {

@@ -11,11 +11,16 @@ namespace kelbra {
 
 struct PdfDocument;
 
+// How a document's pages are made: written as text by the program in the fonts
+// cairo makes for it, or each drawn by cairo, the plain way the first stands for.
+enum class PdfPageMaking { WrittenAsText, DrawnByCairo };
+
 // The module's table of entry points, the only symbol it exports.
 struct PdfDrawingApi {
   int version;
-  // A new document that writes to the open file; null when cairo cannot start.
-  PdfDocument* (*open)(int fd);
+  // A new document that writes to the open file, of pages that print no byte
+  // but those of `printed`; null when cairo cannot start.
+  PdfDocument* (*open)(int fd, PdfPageMaking making, const PrintedBytes* printed);
   void (*addPage)(PdfDocument* document, const PrintedPage* page);
   // Ends the document: 0 when it is written whole, else the errno of the write
   // that failed (or -1 when the drawing itself failed).
@@ -25,7 +30,7 @@ struct PdfDrawingApi {
   unsigned long (*glyph)(std::uint8_t byte);
 };
 
-inline constexpr int kPdfDrawingApiVersion = 1;
+inline constexpr int kPdfDrawingApiVersion = 2;
 inline constexpr const char* kPdfDrawingModule = "kelbra-pdf.so";
 inline constexpr const char* kPdfDrawingEntry = "kelbraPdfDrawing";
 

@@ -105,11 +105,11 @@ namespace {
 // Draws the pages the visitor hands over; a failure to draw or write them is
 // the device fault.
 template <typename Pages>
-void draw(int fd, Pages&& pages) {
+void draw(int fd, PdfPageMaking making, const PrintedBytes& printed, Pages&& pages) {
   bool written = false;
   int error = 0;
   {
-    PdfWriter writer(fd);
+    PdfWriter writer(fd, printed, making);
     const bool visited = pages([&](const PrintedPage& page) { writer.addPage(page); });
     written = writer.finish() && visited;
     error = writer.writeError();
@@ -127,9 +127,10 @@ bool isPdfDestination(std::string_view destination) {
   });
 }
 
-PdfPrinter::PdfPrinter(std::string destination, Existing existing)
+PdfPrinter::PdfPrinter(std::string destination, Existing existing, PdfPageMaking making)
     : destination_(std::move(destination)),
       existing_(existing),
+      making_(making),
       sheets_([this](const PrintedPage& page) { spool_.add(page); }) {}
 
 PdfPrinter::~PdfPrinter() {
@@ -178,7 +179,7 @@ void PdfPrinter::keepFinishedPages(const Progress& tell) {
   if (finished_ < 0) finished_ = openScratchFile();
   if (finished_ < 0) writeFailed(errno);
   Drawn drawn;
-  draw(drawn.fd(), [&](const auto& add) {
+  draw(drawn.fd(), making_, spool_.printedBytes(), [&](const auto& add) {
     return spool_.forEach([&](const PrintedPage& page) {
       add(page);
       tell(0, 0, false);
@@ -209,8 +210,10 @@ void PdfPrinter::writePdf(ReplacementFile& file, const Progress& tell) {
   if (error != 0) writeFailed(error);
   const PrintedPage current = sheets_.currentPage();
   if (!current.texts.empty()) {
+    PrintedBytes printed;
+    addPrintedBytes(current, printed);
     Drawn drawn;
-    draw(drawn.fd(), [&](const auto& add) {
+    draw(drawn.fd(), making_, printed, [&](const auto& add) {
       add(current);
       tell(0, 0, false);
       return true;

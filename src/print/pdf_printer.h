@@ -8,6 +8,7 @@
 #include "print/line_printer.h"
 #include "print/page_spool.h"
 #include "print/pdf_chain.h"
+#include "print/pdf_drawing_api.h"
 
 namespace kelbra {
 
@@ -28,7 +29,10 @@ class PdfPrinter : public Printer {
   // NAME-2.pdf, NAME-3.pdf ...
   enum class Existing { Replace, Keep };
 
-  PdfPrinter(std::string destination, Existing existing);
+  // DrawnByCairo is the plain way the pages written as text stand for, there to
+  // be measured beside it.
+  PdfPrinter(std::string destination, Existing existing,
+             PdfPageMaking making = PdfPageMaking::WrittenAsText);
   ~PdfPrinter() override;
   PdfPrinter(const PdfPrinter&) = delete;
   PdfPrinter& operator=(const PdfPrinter&) = delete;
@@ -48,6 +52,7 @@ class PdfPrinter : public Printer {
 
   std::string destination_;
   Existing existing_;
+  PdfPageMaking making_;
   std::string claimed_;
   PageSpool spool_;    // finished sheets not yet drawn
   int finished_ = -1;  // a scratch file: the PDF of the sheets drawn so far

@@ -54,7 +54,8 @@ const PdfDrawingApi& pdfDrawing() {
   return *loaded;
 }
 
-PdfWriter::PdfWriter(int fd) : api_(pdfDrawing()), document_(api_.open(fd)) {
+PdfWriter::PdfWriter(int fd, const PrintedBytes& printed, PdfPageMaking making)
+    : api_(pdfDrawing()), document_(api_.open(fd, making, &printed)) {
   if (document_ == nullptr) throw Failure(kDeviceFault, "The PDF printer cannot start");
 }
 

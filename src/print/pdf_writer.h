@@ -3,11 +3,9 @@
 #include <cstdint>
 
 #include "print/line_printer.h"
+#include "print/pdf_drawing_api.h"
 
 namespace kelbra {
-
-struct PdfDocument;
-struct PdfDrawingApi;
 
 // Sheets of the line printer as the pages of a PDF written to an open file:
 // Letter paper, real text in DejaVu Sans Mono, each byte its code page 437
@@ -16,7 +14,9 @@ struct PdfDrawingApi;
 // Failure(kDeviceFault) with the reason.
 class PdfWriter {
  public:
-  explicit PdfWriter(int fd);
+  // The pages print no byte but those of `printed`.
+  PdfWriter(int fd, const PrintedBytes& printed,
+            PdfPageMaking making = PdfPageMaking::WrittenAsText);
   ~PdfWriter();
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;

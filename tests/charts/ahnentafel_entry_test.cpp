@@ -216,6 +216,19 @@ TEST(AhnentafelLineCache, APersonMetAgainAfterManyOthersIsPrintedAsNew) {
   EXPECT_EQ(chart.scenario.printer.bytes(), chart.expected);
 }
 
+// A person met for the first time is built outside the cache, met again is kept
+// in it, and met once more is taken from it: once, twice or three times, at once
+// or after others, every line is the person's own.
+TEST(AhnentafelLineCache, APersonMetOnceOrAgainAtAnyDistanceIsPrintedAsItself) {
+  ManyPersonsChart chart;
+  for (const int rin : {1, 2, 2, 3, 3, 3, 4, 5, 4, 5, 4, 6, 7, 8, 6, 2, 9, 1, 10}) {
+    chart.print(rin);
+  }
+  for (int rin = 11; rin <= 2000; ++rin) chart.print(rin);
+  for (const int rin : {11, 1500, 1999, 2000, 12}) chart.print(rin);
+  EXPECT_EQ(chart.scenario.printer.bytes(), chart.expected);
+}
+
 // Persons met in turn that outnumber the cache make it take more slots partway
 // through a chart: every line before, at and after that is still the person's own.
 TEST(AhnentafelLineCache, GrowingPartwayThroughAChartKeepsEveryLine) {

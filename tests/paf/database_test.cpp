@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
+#include "paf/paf_records.h"
 #include "platform/failure.h"
+#include "support/failure_code.h"
+#include "support/paf_builder.h"
 #include "support/scenario.h"
 
 namespace kelbra {
 namespace {
 
 using testing::addCompleteTree;
+using testing::failureCodeOf;
+using testing::PafBuilder;
 using testing::Scenario;
 
 // A file asked for while it is closed is the failure the flow reports (code 52),
@@ -83,6 +90,31 @@ TEST(Database, OpensAndClosesEachFile) {
     EXPECT_FALSE(database.isOpen(file));
   }
   EXPECT_TRUE(s.hasFile("kelbra.idx"));  // created empty by the opening
+}
+
+// Each opening reads the file as it is now, also into the memory of the one before.
+TEST(Database, OpeningAFileAgainReadsItAsItIsNow) {
+  Scenario s;
+  addCompleteTree(s.paf, 2);
+  s.writePaf();
+  s.useDataFolder();
+  Database& database = s.database;
+  database.openIndividuals();
+  EXPECT_EQ(database.individuals().recordCount(), 4u);
+  PafBuilder larger;
+  addCompleteTree(larger, 3);
+  larger.writeTo(s.folder());
+  database.openIndividuals();
+  EXPECT_EQ(database.individuals().recordCount(), 8u);
+  const PafFile asWritten((s.folder() / "INDIV2.DAT").string(), IndividualRecord::kLength);
+  for (double record = 1; record <= 9; ++record) {
+    const auto read = database.individuals().record(record);
+    const auto written = asWritten.record(record);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), written.begin(), written.end())) << record;
+  }
+  std::filesystem::remove(s.folder() / "INDIV2.DAT");
+  EXPECT_EQ(failureCodeOf([&] { database.openIndividuals(); }), kFileNotFound);
+  EXPECT_FALSE(database.isOpen(DataFile::Individuals));
 }
 
 }  // namespace

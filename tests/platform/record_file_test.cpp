@@ -85,6 +85,28 @@ TEST(PafFile, ReadsRecordsByNumberWithZeroBytesBeyondTheEnd) {
   }
 }
 
+// A file read into the bytes another one gave up holds its own bytes alone: nothing
+// of the longer file before it, and zeros after a short last record.
+TEST(PafFile, ReadIntoTheBytesOfAnEarlierFileHoldsOnlyItsOwn) {
+  TempFolder folder;
+  writeText(folder.path() / "LONG.DAT", "aaaabbbbccccdddd");
+  writeText(folder.path() / "SHORT.DAT", "xxxxyy");
+  PafFile first(folder / "LONG.DAT", 4);
+  const PafFile shorter(folder / "SHORT.DAT", 4, first.giveUpBytes());
+  EXPECT_EQ(first.recordCount(), 0u);
+  EXPECT_EQ(viewPaf(first, 1), std::string(4, '\0'));
+  EXPECT_EQ(shorter.recordCount(), 1u);
+  EXPECT_EQ(viewPaf(shorter, 1), "xxxx");
+  EXPECT_EQ(viewPaf(shorter, 2), std::string("yy\0\0", 4));
+  EXPECT_EQ(viewPaf(shorter, 3), std::string(4, '\0'));
+  PafFile small(folder / "SHORT.DAT", 4);
+  const PafFile longer(folder / "LONG.DAT", 4, small.giveUpBytes());
+  EXPECT_EQ(longer.recordCount(), 4u);
+  EXPECT_EQ(viewPaf(longer, 1), "aaaa");
+  EXPECT_EQ(viewPaf(longer, 4), "dddd");
+  EXPECT_EQ(viewPaf(longer, 5), std::string(4, '\0'));
+}
+
 TEST(PafFile, OpeningAMissingFileFailsAndCreatesNothing) {
   TempFolder folder;
   EXPECT_EQ(failureCodeOf([&] { PafFile(folder / "INDIV2.DAT", 92); }), kFileNotFound);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,34 @@ TEST(ReplacementFile, TakesThePlaceOfTheDestinationOnlyWhenRenamed) {
   }
   EXPECT_EQ(namesIn(folder.path()), Names{"out.pdf"});
   EXPECT_EQ(readText(folder.path() / "out.pdf"), "new");
+}
+
+// Written without waiting for the disk, it takes the destination's place by an
+// exchange: what was there goes, and so does the hidden name. A destination that is
+// not a plain file is never moved aside.
+TEST(ReplacementFile, FinishedForTheDiskLaterTakesThePlaceOfAFileAndOfNoFolder) {
+  TempFolder folder;
+  for (const bool existing : {true, false}) {
+    if (existing) writeText(folder.path() / "kelbra.idx", "the old index");
+    {
+      ReplacementFile file(folder / "kelbra.idx");
+      writeAll(file.fd(), "new");
+      ASSERT_TRUE(file.finishWriting(ReplacementFile::Flush::Later));
+      ASSERT_TRUE(file.renameTo(folder / "kelbra.idx"));
+    }
+    EXPECT_EQ(namesIn(folder.path()), Names{"kelbra.idx"}) << existing;
+    EXPECT_EQ(readText(folder.path() / "kelbra.idx"), "new") << existing;
+    std::filesystem::remove(folder.path() / "kelbra.idx");
+  }
+  std::filesystem::create_directory(folder.path() / "kelbra.idx");
+  writeText(folder.path() / "kelbra.idx/inside", "kept");
+  {
+    ReplacementFile file(folder / "kelbra.idx");
+    ASSERT_TRUE(file.finishWriting(ReplacementFile::Flush::Later));
+    EXPECT_FALSE(file.renameTo(folder / "kelbra.idx"));
+  }
+  EXPECT_EQ(namesIn(folder.path()), Names{"kelbra.idx"});
+  EXPECT_EQ(readText(folder.path() / "kelbra.idx/inside"), "kept");
 }
 
 TEST(ReplacementFile, GetsThePermissionsOfTheUsersNewFiles) {

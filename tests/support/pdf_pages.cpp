@@ -2,9 +2,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "support/shell_quoted.h"
 
@@ -114,28 +117,58 @@ std::filesystem::path renderFirstPage(const std::filesystem::path& pdf,
   return root.string() + ".png";
 }
 
-double inkShare(const std::filesystem::path& png) {
+namespace {
+
+struct GreyImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // row by row
+};
+
+std::optional<GreyImage> greyImage(const std::filesystem::path& png) {
   cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
-    return -1;
+    return std::nullopt;
   }
   cairo_surface_flush(image);
-  const int width = cairo_image_surface_get_width(image);
-  const int height = cairo_image_surface_get_height(image);
+  GreyImage grey{cairo_image_surface_get_width(image), cairo_image_surface_get_height(image), {}};
   const int stride = cairo_image_surface_get_stride(image);
   const unsigned char* data = cairo_image_surface_get_data(image);
-  long dark = 0;
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < grey.height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < grey.width; ++x) {
       const std::uint32_t pixel = row[x];
-      const int luminance = ((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff)) / 3;
-      if (luminance < 128) ++dark;
+      grey.pixels.push_back(static_cast<std::uint8_t>(
+          ((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff)) / 3));
     }
   }
   cairo_surface_destroy(image);
-  return static_cast<double>(dark) / (static_cast<double>(width) * height);
+  return grey;
+}
+
+bool isDark(std::uint8_t luminance) {
+  return luminance < 128;
+}
+
+}  // namespace
+
+double inkShare(const std::filesystem::path& png) {
+  const std::optional<GreyImage> image = greyImage(png);
+  if (!image) return -1;
+  const auto dark = std::count_if(image->pixels.begin(), image->pixels.end(), isDark);
+  return static_cast<double>(dark) / static_cast<double>(image->pixels.size());
+}
+
+double inkMovedShare(const std::filesystem::path& png, const std::filesystem::path& other) {
+  const std::optional<GreyImage> a = greyImage(png);
+  const std::optional<GreyImage> b = greyImage(other);
+  if (!a || !b || a->width != b->width || a->height != b->height) return -1;
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < a->pixels.size(); ++i) {
+    if (isDark(a->pixels[i]) != isDark(b->pixels[i])) ++moved;
+  }
+  return static_cast<double>(moved) / static_cast<double>(a->pixels.size());
 }
 
 }  // namespace kelbra::testing

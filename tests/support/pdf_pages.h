@@ -50,4 +50,8 @@ std::filesystem::path renderFirstPage(const std::filesystem::path& pdf,
 // it is no PNG.
 double inkShare(const std::filesystem::path& png);
 
+// The share of pixels dark in one PNG and light in the other: 0 for the same
+// page; -1 when either is no PNG or their sizes differ.
+double inkMovedShare(const std::filesystem::path& png, const std::filesystem::path& other);
+
 }  // namespace kelbra::testing
