@@ -74,8 +74,8 @@ std::optional<std::string> parseLine(std::string_view text, GedcomLine& line) {
 
 // Sets each line's `end`: the lines of a structure are those that follow it with
 // a greater level.
-void linkStructures(std::vector<GedcomLine>& lines) {
-  std::vector<std::size_t> open;
+void linkStructures(std::vector<GedcomLine>& lines, std::vector<std::size_t>& open) {
+  open.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     while (!open.empty() && lines[open.back()].level >= lines[i].level) {
       lines[open.back()].end = i;
@@ -165,7 +165,7 @@ bool GedcomLineStream::next(GedcomLines& structure) {
       break;
     }
   }
-  linkStructures(structure.lines);
+  linkStructures(structure.lines, open_);
   return true;
 }
 
@@ -197,6 +197,16 @@ std::string joinedValue(const std::vector<GedcomLine>& lines, std::size_t at) {
     }
   });
   return value;
+}
+
+std::string_view joinedValue(const std::vector<GedcomLine>& lines, std::size_t at,
+                             JoinedValues& kept) {
+  const std::string_view value = lines[at].value;
+  bool joins = value.find('@') != std::string_view::npos;
+  forEachChild(lines, at, [&](std::size_t child) {
+    joins = joins || isTag(lines[child].tag, "CONC") || isTag(lines[child].tag, "CONT");
+  });
+  return joins ? kept.keep(joinedValue(lines, at)) : value;
 }
 
 }  // namespace kelbra::import

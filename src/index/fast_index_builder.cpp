@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "paf/paf_records.h"
 
@@ -18,18 +19,18 @@ constexpr std::uint32_t kRinsHeld = 65536;
 FastIndexBuilder::FastIndexBuilder(Session& session, Database& database,
                                    const BuildRequest& request)
     : IndexBuilder(session, database, request),
-      // A RIN the individuals file holds no record for has no parents, as the rule's
-      // own step finds: a small database's table is as small, and its pages are
-      // touched only as the build looks persons up.
-      parents_(std::min<std::uint64_t>(kRinsHeld, individuals_.recordCount())),
-      scratch_(kScratchRecords * kRecordLength) {}
+      parents_(static_cast<Parents*>(std::calloc(kRinsHeld, sizeof(Parents)))),
+      scratch_(std::make_unique_for_overwrite<std::uint8_t[]>(kScratchRecords * kRecordLength)) {
+  if (!parents_) throw std::bad_alloc();
+}
 
 bool FastIndexBuilder::runPass() {
   for (std::uint64_t position = first_; position <= last_;) {
     // A read that fails finds the screen as the records before it left it.
     spinUpTo(position - 1);
     session_.at(1100);
-    const std::span<const std::uint8_t> block = index_.recordsFrom(position, scratch_);
+    const std::span<const std::uint8_t> block =
+        index_.recordsFrom(position, {scratch_.get(), kScratchRecords * kRecordLength});
     const std::uint64_t count = std::min(block.size() / kRecordLength, last_ - position + 1);
     if (count == 0) {
       if (!expandByRule(readIndexEntry(index_, static_cast<double>(position)), position)) {
@@ -58,18 +59,23 @@ bool FastIndexBuilder::expandRecords(std::span<const std::uint8_t> records, std:
   }
   // Held here, where the stores of the records cannot be taken to change them.
   const double numberLimit = numberLimit_;
-  Parents* const table = parents_.data();
+  Parents* const table = parents_.get();
   for (std::uint64_t k = 0; k < count; ++k) {
-    const IndexEntry entry = decodeIndexEntryAt(records, k);
-    const Parents& parents = numberLimit <= entry.number ? kByRule : parentsOf(table, entry.rin);
+    // The RIN as stored, a single: a double conversion would stand in the way of
+    // the table lookup.
+    double number = 0;
+    float rin = 0;
+    std::memcpy(&number, records.data() + k * kRecordLength, 8);
+    std::memcpy(&rin, records.data() + k * kRecordLength + 8, 4);
+    const Parents& parents = numberLimit <= number ? kByRule : parentsOf(table, rin);
     if (parents.state != Parents::State::Known) [[unlikely]] {
       closeRoom(room);
       spinUpTo(first + k - 1);
-      if (!expandByRule(entry, first + k)) return false;
+      if (!expandByRule(decodeIndexEntryAt(records, k), first + k)) return false;
       room = openRoom();
       continue;
     }
-    const double fatherNumber = 2 * entry.number;
+    const double fatherNumber = 2 * number;
     if (parents.father != 0) {
       room.put(kFatherWrite, fatherNumber, parents.father);
       if (room.out == room.end) [[unlikely]]
@@ -93,10 +99,10 @@ bool FastIndexBuilder::expandByRule(const IndexEntry& entry, std::uint64_t posit
   return true;
 }
 
-const FastIndexBuilder::Parents& FastIndexBuilder::parentsOf(Parents* table, double rin) const {
-  if (!(rin >= 1 && rin < static_cast<double>(parents_.size()))) return kByRule;
+const FastIndexBuilder::Parents& FastIndexBuilder::parentsOf(Parents* table, float rin) const {
+  if (!(rin >= 1 && rin < static_cast<float>(kRinsHeld))) return kByRule;
   const auto whole = static_cast<std::uint32_t>(rin);
-  if (whole != rin) return kByRule;
+  if (static_cast<float>(whole) != rin) return kByRule;
   Parents& parents = table[whole];
   if (parents.state == Parents::State::Unknown) [[unlikely]]
     lookUp(whole, parents);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "index/index_builder.h"
-#include "platform/record_file.h"
 
 namespace kelbra {
 
@@ -29,7 +29,7 @@ class FastIndexBuilder : public IndexBuilder {
     enum class State : std::uint8_t { Unknown, Known, ByRule };
     float father = 0;
     float mother = 0;
-    State state = State::Unknown;
+    State state = State::Unknown;  // all bytes 0: unknown
   };
 
   static constexpr Parents kByRule{0, 0, Parents::State::ByRule};
@@ -37,7 +37,7 @@ class FastIndexBuilder : public IndexBuilder {
   bool runPass() override;
   bool expandRecords(std::span<const std::uint8_t> records, std::uint64_t first);
   bool expandByRule(const IndexEntry& entry, std::uint64_t position);
-  const Parents& parentsOf(Parents* table, double rin) const;
+  const Parents& parentsOf(Parents* table, float rin) const;
   void lookUp(std::uint32_t rin, Parents& parents) const;
 
   // The free part of the index file's buffer, as the records written into it fill
@@ -61,9 +61,14 @@ class FastIndexBuilder : public IndexBuilder {
   // The spinner as the records up to `position` have turned it.
   void spinUpTo(std::uint64_t position);
 
-  std::vector<Parents> parents_;  // by RIN, below 65536 and the individuals file's records
-  FileBytes scratch_;             // pending records being expanded
-  std::uint64_t spunUpTo_ = 0;    // the spinner stands as after this record
+  // By RIN, 0 to 65535: zero pages from the system, so that a small family's
+  // build touches only the few it uses (bench/small_tree_bench).
+  struct Free {
+    void operator()(void* memory) const { std::free(memory); }
+  };
+  std::unique_ptr<Parents[], Free> parents_;
+  std::unique_ptr<std::uint8_t[]> scratch_;  // pending records being expanded
+  std::uint64_t spunUpTo_ = 0;               // the spinner stands as after this record
 };
 
 }  // namespace kelbra

@@ -17,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/descriptor_io.h"
+#include "print/pdf_embedded_font.h"
 #include "print/pdf_sheet.h"
 #include "print/pdf_text_writer.h"
 
