@@ -112,11 +112,11 @@ void readPersonInto(Session& session, const Database& database, double rin, Pers
   const IndividualRecord& record = person.record;
   const PafFile& names = database.namesFile();
   session.at(kSurnameStep);
-  person.surname = chartSurname(fetchPiece(names, record.surname()));
+  assignChartSurname(person.surname, fetchPiece(names, record.surname()));
   session.at(kFirstGivenStep);
   const std::string_view first = fetchPiece(names, record.firstGivenName());
   session.at(kSecondGivenStep);
-  person.given = givenNameFragments(first, fetchPiece(names, record.secondGivenName()));
+  assignGivenNameFragments(person.given, first, fetchPiece(names, record.secondGivenName()));
   session.at(kBirthPlaceStep);
   buildPlace(person.birthPlace, names, [&](int level) { return record.birthPlace(level); });
   session.at(kDeathPlaceStep);
