@@ -208,9 +208,11 @@ std::string chartSurname(std::string_view surnamePiece) {
 
 GivenNameFragments givenNameFragments(std::string_view firstPiece, std::string_view secondPiece) {
   GivenNameFragments fragments;
-  if (!firstPiece.empty()) fragments.first.append(", ").append(firstPiece);
+  if (!firstPiece.empty()) fragments.first.append(std::string_view(", ")).append(firstPiece);
   if (!secondPiece.empty()) {
-    fragments.second.append(fragments.first.empty() ? ", " : " ").append(secondPiece);
+    fragments.second
+        .append(fragments.first.empty() ? std::string_view(", ") : std::string_view(" "))
+        .append(secondPiece);
   }
   return fragments;
 }
