@@ -1,5 +1,6 @@
 #include "import/gedcom_lines.h"
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -17,8 +18,18 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// A table: every line's tag is read a byte at a time.
+constexpr std::array<bool, 256> kTagCharacters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[static_cast<std::size_t>(c)] =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  return table;
+}();
+
 bool isTagCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_';
+  return kTagCharacters[static_cast<unsigned char>(c)];
 }
 
 // Views are cut with remove_prefix and a pointer and size, never substr: the
