@@ -6,16 +6,20 @@
 #include "charts/person_reading.h"
 #include "paf/number_text.h"
 #include "paf/paf_records.h"
+#include "platform/joined_text.h"
 
 namespace kelbra {
 
 namespace {
 
+// The texts a line is made of, appended with their lengths known.
+using namespace std::string_view_literals;
+
 constexpr int kFullPage = 56;
 
 // " (12)": the RIN's digits, without the blank of its number text.
 void appendRin(std::string& line, double rin) {
-  line += " (";
+  line += " ("sv;
   appendDigitsOf(line, rin);
   line += ')';
 }
@@ -24,30 +28,26 @@ void appendRin(std::string& line, double rin) {
 void buildDeathLine(std::string& line, const PersonTexts& person) {
   line.clear();
   if (person.deathDate.empty() && person.deathPlace.empty()) return;
-  line.append(21, ' ');
-  line += "d:";
-  line += person.deathDate;
-  line += ' ';
-  line += person.deathPlace;
+  appendJoined(line, {"                     d:"sv, person.deathDate, " "sv, person.deathPlace});
 }
 
 // " b: 1820 Leeds" after the blanks given; " c:" when the date is the christening's.
 void appendBirth(std::string& line, std::string_view blanks, const PersonTexts& person) {
   line += blanks;
-  line += person.christened ? "c:" : "b:";
+  line += person.christened ? "c:"sv : "b:"sv;
   line += person.birthDate;
   line += ' ';
   line += person.birthPlace;
 }
 
-// "  SMITH, John (12) b: 1820 , Leeds": the line after the Ahnentafel number.
+// "  SMITH, John (12) b: 1820 , Leeds": the line after the Ahnentafel number, in
+// one append.
 void appendAfterNumber(std::string& line, double rin, const PersonTexts& person) {
-  line += "  ";
-  line += person.surname;
-  line += person.given.first;
-  line += person.given.second;
-  appendRin(line, rin);
-  appendBirth(line, " ", person);
+  char rinDigits[kDigitsRoom];
+  const std::string_view digits(rinDigits, writeDigitsOf(rinDigits, rin));
+  appendJoined(
+      line, {"  "sv, person.surname, person.given.first, person.given.second, " ("sv, digits,
+             person.christened ? ") c:"sv : ") b:"sv, person.birthDate, " "sv, person.birthPlace});
 }
 
 void buildPersonLines(AhnentafelBuffers& buffers, const IndexEntry& entry) {

@@ -4,6 +4,7 @@
 
 #include "paf/family_tables.h"
 #include "paf/packed_date.h"
+#include "platform/joined_text.h"
 
 namespace kelbra {
 
@@ -21,13 +22,14 @@ constexpr int kDeathDateStep = 6100;
 // Level 1, then ", " and each later level that is present.
 template <typename Level>
 void buildPlace(std::string& place, const PafFile& names, Level levelNumber) {
-  place.assign(fetchPiece(names, levelNumber(1)));
-  for (int level = 2; level <= 3; ++level) {
-    const std::string_view piece = fetchPiece(names, levelNumber(level));
-    if (piece.empty()) continue;
-    place += ", ";
-    place += piece;
-  }
+  const std::string_view first = fetchPiece(names, levelNumber(1));
+  const std::string_view second = fetchPiece(names, levelNumber(2));
+  const std::string_view third = fetchPiece(names, levelNumber(3));
+  const auto separator = [](std::string_view piece) {
+    return piece.empty() ? std::string_view() : std::string_view(", ");
+  };
+  place.clear();
+  appendJoined(place, {first, separator(second), second, separator(third), third});
 }
 
 void buildDate(std::string& text, const DateBytes& date, int lastYearShown) {
@@ -110,11 +112,11 @@ void readPersonInto(Session& session, const Database& database, double rin, Pers
   const IndividualRecord& record = person.record;
   const PafFile& names = database.namesFile();
   session.at(kSurnameStep);
-  person.surname = chartSurname(fetchPiece(names, record.surname()));
+  assignChartSurname(person.surname, fetchPiece(names, record.surname()));
   session.at(kFirstGivenStep);
   const std::string_view first = fetchPiece(names, record.firstGivenName());
   session.at(kSecondGivenStep);
-  person.given = givenNameFragments(first, fetchPiece(names, record.secondGivenName()));
+  assignGivenNameFragments(person.given, first, fetchPiece(names, record.secondGivenName()));
   session.at(kBirthPlaceStep);
   buildPlace(person.birthPlace, names, [&](int level) { return record.birthPlace(level); });
   session.at(kDeathPlaceStep);

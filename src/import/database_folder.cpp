@@ -399,12 +399,10 @@ std::string readWholeFile(const fs::path& path) {
   if (fs::is_directory(path, error)) throw ImportError(path.string() + " is a folder");
   try {
     FileHandle file(path, FileHandle::Mode::ReadOnly);
-    // Read straight into a string of the file's size; a file that grows meanwhile
-    // is read to its end all the same.
+    // Read straight into a string of the file's size.
     std::string bytes(static_cast<std::size_t>(file.size()), '\0');
     std::size_t filled = 0;
-    for (;;) {
-      if (filled == bytes.size()) bytes.resize(bytes.size() + (1 << 20));
+    while (filled < bytes.size()) {
       const auto free = std::span<std::uint8_t>(
           reinterpret_cast<std::uint8_t*>(bytes.data()) + filled, bytes.size() - filled);
       const std::size_t count = file.readAt(filled, free);
@@ -412,6 +410,13 @@ std::string readWholeFile(const fs::path& path) {
       filled += count;
     }
     bytes.resize(filled);
+    // A file that grew meanwhile is read to its end all the same, through a block
+    // aside: one that did not costs one short read, not a larger copy of itself.
+    std::array<std::uint8_t, 1 << 16> more;
+    while (const std::size_t count = file.readAt(filled, more)) {
+      bytes.append(reinterpret_cast<const char*>(more.data()), count);
+      filled += count;
+    }
     return bytes;
   } catch (const Failure& failure) {
     throw ImportError("cannot read " + path.string() + ": " + reasonOf(failure.code));

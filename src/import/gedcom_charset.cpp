@@ -45,7 +45,16 @@ std::size_t nextHighByte(std::string_view bytes, std::size_t from) {
 bool isValidUtf8(std::string_view bytes) {
   char32_t ignored = 0;
   for (std::size_t i = nextHighByte(bytes, 0); i < bytes.size(); i = nextHighByte(bytes, i)) {
-    const std::size_t length = utf8SequenceLength(bytes.substr(i), ignored);
+    // A letter of two bytes (the accented letters of the Latin scripts) is checked
+    // here: from C2 up its lead can be neither overlong nor a surrogate.
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < bytes.size() &&
+        (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
+    const std::size_t length =
+        utf8SequenceLength(std::string_view(bytes.data() + i, bytes.size() - i), ignored);
     if (length == 0) return false;
     i += length;
   }
@@ -57,14 +66,14 @@ bool hasMultibyteUtf8(std::string_view bytes) {
   return nextHighByte(bytes, 0) < bytes.size() && isValidUtf8(bytes);
 }
 
-// UTF-8 as it is; a byte that begins no valid sequence is read as Windows-1252,
-// the usual reason for such a byte in a file that says it is UTF-8. Runs of ASCII
-// are copied whole.
-std::string fromUtf8(std::string_view bytes, long& invalidBytes) {
-  // Valid UTF-8, nearly every such file, is its own text: checked, then copied whole.
-  if (isValidUtf8(bytes)) return std::string(bytes);
+// UTF-8 with a byte that begins no valid sequence: that byte is read as
+// Windows-1252, the usual reason for such a byte in a file that says it is UTF-8.
+// Runs of ASCII are copied whole.
+std::string fromInvalidUtf8(std::string_view bytes, long& invalidBytes) {
   std::string text;
-  text.reserve(bytes.size());
+  // Room for the bytes that grow: the text outgrowing the file's size would take
+  // twice that again while it moves.
+  text.reserve(bytes.size() + bytes.size() / 8);
   char32_t character = 0;
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t high = nextHighByte(bytes, i);
@@ -165,7 +174,12 @@ DecodedText decodeAs(Charset charset, std::string_view bytes) {
   DecodedText decoded;
   switch (charset) {
     case Charset::Utf8:
-      decoded.utf8 = fromUtf8(bytes, decoded.invalidBytes);
+      // Valid UTF-8, nearly every such file, is its own text.
+      if (isValidUtf8(bytes)) {
+        decoded.viewed = bytes;
+      } else {
+        decoded.utf8 = fromInvalidUtf8(bytes, decoded.invalidBytes);
+      }
       decoded.charset = "UTF-8";
       break;
     case Charset::Utf16Le:
@@ -276,7 +290,7 @@ DecodedText decodeAsDeclared(Charset declaredSet, std::string_view bytes,
 }
 
 DecodedText fromChosen(ChosenText chosen) {
-  return DecodedText{std::move(chosen.utf8), std::move(chosen.charset), chosen.invalidBytes};
+  return DecodedText{std::move(chosen.utf8), std::move(chosen.charset), chosen.invalidBytes, {}};
 }
 
 // An 8-bit set named by the header: kept while the text reads as letters in it,
@@ -295,7 +309,17 @@ DecodedText decodeEightBit(EightBitSet declaredSet, std::string_view bytes,
 
 }  // namespace
 
-DecodedText decodeGedcom(std::string_view bytes) {
+namespace {
+
+DecodedText decodedAsAsked(DecodedText decoded, AsWritten asWritten) {
+  if (asWritten == AsWritten::Copied && decoded.viewed.data() != nullptr) {
+    decoded.utf8 = decoded.viewed;
+    decoded.viewed = {};
+  }
+  return decoded;
+}
+
+DecodedText decodeFound(std::string_view bytes) {
   if (startsWith(bytes, "\xEF\xBB\xBF")) return decodeAs(Charset::Utf8, bytes.substr(3));
   if (startsWith(bytes, "\xFF\xFE")) return decodeAs(Charset::Utf16Le, bytes.substr(2));
   if (startsWith(bytes, "\xFE\xFF")) return decodeAs(Charset::Utf16Be, bytes.substr(2));
@@ -310,13 +334,13 @@ DecodedText decodeGedcom(std::string_view bytes) {
   if (const auto known = knownCharset(declared)) return decodeAsDeclared(*known, bytes, declared);
   long invalidBytes = 0;
   if (auto text = fromIcuCharset(bytes, declared, invalidBytes)) {
-    return DecodedText{std::move(*text), declared, invalidBytes};
+    return DecodedText{std::move(*text), declared, invalidBytes, {}};
   }
   return decodedDespiteHeader(isValidUtf8(bytes) ? Charset::Utf8 : Charset::Ansel, bytes, declared,
                               " is not known");
 }
 
-std::optional<DecodedText> decodeGedcomAs(std::string_view bytes, std::string_view charset) {
+std::optional<DecodedText> decodeNamed(std::string_view bytes, std::string_view charset) {
   const std::string name(charset);
   const std::string given = " (as --charset " + name + " said)";
   std::optional<DecodedText> decoded;
@@ -329,10 +353,23 @@ std::optional<DecodedText> decodeGedcomAs(std::string_view bytes, std::string_vi
   } else {
     long invalidBytes = 0;
     if (auto text = fromIcuCharset(bytes, name, invalidBytes)) {
-      decoded = DecodedText{std::move(*text), name, invalidBytes};
+      decoded = DecodedText{std::move(*text), name, invalidBytes, {}};
     }
   }
   if (decoded) decoded->charset += given;
+  return decoded;
+}
+
+}  // namespace
+
+DecodedText decodeGedcom(std::string_view bytes, AsWritten asWritten) {
+  return decodedAsAsked(decodeFound(bytes), asWritten);
+}
+
+std::optional<DecodedText> decodeGedcomAs(std::string_view bytes, std::string_view charset,
+                                          AsWritten asWritten) {
+  std::optional<DecodedText> decoded = decodeNamed(bytes, charset);
+  if (decoded) decoded = decodedAsAsked(std::move(*decoded), asWritten);
   return decoded;
 }
 

@@ -119,8 +119,9 @@ std::vector<std::uint8_t> PafDatabase::marriagesFile() const {
 namespace {
 
 DecodedText decodedText(std::string_view bytes, const ImportOptions& options) {
-  if (options.charset.empty()) return decodeGedcom(bytes);
-  std::optional<DecodedText> text = decodeGedcomAs(bytes, options.charset);
+  // The bytes outlive the import: a file that is its own text is not copied.
+  if (options.charset.empty()) return decodeGedcom(bytes, AsWritten::Viewed);
+  std::optional<DecodedText> text = decodeGedcomAs(bytes, options.charset, AsWritten::Viewed);
   if (!text) throw ImportError("the character set " + options.charset + " is not known");
   return std::move(*text);
 }
@@ -141,16 +142,16 @@ ImportResult importGedcom(std::string_view bytes, const ImportOptions& options) 
   result.losses.add(Loss::InvalidBytes, text.invalidBytes);
   // The report names each person by the file's cross-reference, a view into it.
   if (options.listLosses) {
-    result.text = std::move(text.utf8);
+    result.text = text.viewed.data() != nullptr ? std::string(text.viewed) : std::move(text.utf8);
     // On the heap, however short: a move of the result then keeps the views valid.
     result.text.reserve(std::max<std::size_t>(result.text.size(), 64));
   }
   WarningList warnings;
   const GedcomRecords records =
-      readRecords(options.listLosses ? result.text : text.utf8, result.losses, warnings);
+      readRecords(options.listLosses ? result.text : text.text(), result.losses, warnings);
   if (options.listLosses) keepXrefs(records, result);
   const RecordLinks links = linkRecords(records, result.losses, warnings);
-  ResolvedNames names = resolveNames(records, result.losses);
+  ResolvedNames names = resolveNames(records, result.losses, options.resolving);
   checkNameLimit(names.pieces);
   result.database = lowerToPaf(records, links, std::move(names), result.losses);
   result.warningsLeftOut = warnings.leftOut();

@@ -8,6 +8,7 @@
 
 #include "import/import_losses.h"
 #include "import/import_warning.h"
+#include "import/name_resolution.h"
 #include "import/paf_database.h"
 
 namespace kelbra::import {
@@ -40,6 +41,7 @@ inline constexpr int kMostNameNumber = 32766;
 struct ImportOptions {
   std::string charset;      // the character set to read the file in; empty: found out
   bool listLosses = false;  // keep each loss with its person or family, for a report
+  Resolving resolving = Resolving::OnceEachText;  // how often a place or piece is made anew
 };
 
 // Turns the bytes of a GEDCOM file into a PAF database. Throws ImportError when

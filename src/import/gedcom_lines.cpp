@@ -1,5 +1,6 @@
 #include "import/gedcom_lines.h"
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -17,8 +18,18 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// A table: every line's tag is read a byte at a time.
+constexpr std::array<bool, 256> kTagCharacters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[static_cast<std::size_t>(c)] =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  return table;
+}();
+
 bool isTagCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_';
+  return kTagCharacters[static_cast<unsigned char>(c)];
 }
 
 // Views are cut with remove_prefix and a pointer and size, never substr: the
@@ -74,8 +85,8 @@ std::optional<std::string> parseLine(std::string_view text, GedcomLine& line) {
 
 // Sets each line's `end`: the lines of a structure are those that follow it with
 // a greater level.
-void linkStructures(std::vector<GedcomLine>& lines) {
-  std::vector<std::size_t> open;
+void linkStructures(std::vector<GedcomLine>& lines, std::vector<std::size_t>& open) {
+  open.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     while (!open.empty() && lines[open.back()].level >= lines[i].level) {
       lines[open.back()].end = i;
@@ -165,7 +176,7 @@ bool GedcomLineStream::next(GedcomLines& structure) {
       break;
     }
   }
-  linkStructures(structure.lines);
+  linkStructures(structure.lines, open_);
   return true;
 }
 
@@ -197,6 +208,16 @@ std::string joinedValue(const std::vector<GedcomLine>& lines, std::size_t at) {
     }
   });
   return value;
+}
+
+std::string_view joinedValue(const std::vector<GedcomLine>& lines, std::size_t at,
+                             JoinedValues& kept) {
+  const std::string_view value = lines[at].value;
+  bool joins = value.find('@') != std::string_view::npos;
+  forEachChild(lines, at, [&](std::size_t child) {
+    joins = joins || isTag(lines[child].tag, "CONC") || isTag(lines[child].tag, "CONT");
+  });
+  return joins ? kept.keep(joinedValue(lines, at)) : value;
 }
 
 }  // namespace kelbra::import

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelbra::import {
@@ -55,6 +57,7 @@ class GedcomLineStream {
   std::size_t at_ = 0;
   std::size_t lineNumber_ = 0;
   std::optional<GedcomLine> pending_;
+  std::vector<std::size_t> open_;  // the structures not yet ended, kept from one to the next
 };
 
 // The whole text's lines at once.
@@ -78,5 +81,19 @@ void forEachChild(const std::vector<GedcomLine>& lines, std::size_t parent, Visi
 // The value of lines[at] with its CONC and CONT lines joined on (CONT begins a new
 // line, written here as a blank); a value of "@@" pairs reads as one "@".
 std::string joinedValue(const std::vector<GedcomLine>& lines, std::size_t at);
+
+// Joined values kept for the records that view them: a text kept never moves.
+class JoinedValues {
+ public:
+  std::string_view keep(std::string text) { return texts_.emplace_back(std::move(text)); }
+
+ private:
+  std::deque<std::string> texts_;
+};
+
+// The same as a view: into the file where there is nothing to join or to read
+// as one "@" (nearly every value), else of the joined text, kept in `kept`.
+std::string_view joinedValue(const std::vector<GedcomLine>& lines, std::size_t at,
+                             JoinedValues& kept);
 
 }  // namespace kelbra::import

@@ -5,10 +5,11 @@
 
 namespace kelbra::import {
 
-// The parts of a GEDCOM NAME that the database holds, still in UTF-8.
+// The parts of a GEDCOM NAME that the database holds, still in UTF-8: views into
+// the texts the parts were split from.
 struct NameParts {
-  std::string surname;
-  std::string given1, given2;
+  std::string_view surname;
+  std::string_view given1, given2;
   int givenNamesLeftOut = 0;   // given names beyond the second
   bool suffixLeftOut = false;  // text after the surname's closing slash
   bool prefixLeftOut = false;  // the NPFX words the value begins with

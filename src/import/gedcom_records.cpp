@@ -66,7 +66,7 @@ void countLeftOut(std::string_view tag, Losses& losses) {
 }
 
 // The pointer of a line, "@I1@"; GEDCOM 7's @VOID@ points to nothing.
-Reference referenceOf(const GedcomLine& line) {
+Reference referenceOf(const GedcomLine& line, XrefIds& ids) {
   std::string_view value = line.value;
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
@@ -75,18 +75,18 @@ Reference referenceOf(const GedcomLine& line) {
     value.remove_suffix(1);
   }
   if (value == "VOID") value = {};
-  return {value, line.lineNumber};
+  return {value, ids.idOf(value), line.lineNumber};
 }
 
-GedcomEvent readEvent(const Lines& lines, std::size_t at) {
+GedcomEvent readEvent(const Lines& lines, std::size_t at, JoinedValues& joined) {
   GedcomEvent event;
-  std::string date;
+  std::string_view date;
   forEachChild(lines, at, [&](std::size_t child) {
     const GedcomLine& line = lines[child];
     if (isTag(line.tag, "DATE") && date.empty()) {
-      date = joinedValue(lines, child);
+      date = joinedValue(lines, child, joined);
     } else if (isTag(line.tag, "PLAC") && event.place.empty()) {
-      event.place = joinedValue(lines, child);
+      event.place = joinedValue(lines, child, joined);
     }
   });
   const DateReading reading = readGedcomDate(date);
@@ -97,20 +97,20 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at) {
 }
 
 // The first event of its kind that has a date it can keep or a place; else the last.
-void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event) {
+void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event, JoinedValues& joined) {
   if (event.present) return;
-  event = readEvent(lines, at);
+  event = readEvent(lines, at, joined);
 }
 
-void readName(const Lines& lines, std::size_t at, GedcomPerson& person) {
-  person.name = joinedValue(lines, at);
+void readName(const Lines& lines, std::size_t at, GedcomPerson& person, JoinedValues& joined) {
+  person.name = joinedValue(lines, at, joined);
   forEachChild(lines, at, [&](std::size_t child) {
     if (isTag(lines[child].tag, "SURN")) {
-      person.surn = joinedValue(lines, child);
+      person.surn = joinedValue(lines, child, joined);
     } else if (isTag(lines[child].tag, "GIVN")) {
-      person.givn = joinedValue(lines, child);
+      person.givn = joinedValue(lines, child, joined);
     } else if (isTag(lines[child].tag, "NPFX")) {
-      person.npfx = joinedValue(lines, child);
+      person.npfx = joinedValue(lines, child, joined);
     }
   });
 }
@@ -125,25 +125,27 @@ char sexOf(std::string_view value) {
 
 // A christening or baptism beyond the one kept; a CHR comes before any BAPM.
 void takeChristening(const Lines& lines, std::size_t at, GedcomPerson& person, GedcomEvent& baptism,
-                     Losses& losses) {
+                     Losses& losses, JoinedValues& joined) {
   GedcomEvent& event = isTag(lines[at].tag, "CHR") ? person.christening : baptism;
   if (event.present) {
     losses.add(Loss::FurtherBaptisms);
     return;
   }
-  event = readEvent(lines, at);
+  event = readEvent(lines, at, joined);
   countNotesAndSources(lines, at, losses);
 }
 
-GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
+GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, XrefIds& ids,
+                        JoinedValues& joined) {
   GedcomPerson person;
   person.xref = lines[at].xref;
+  person.id = ids.idOf(person.xref);
   person.lineNumber = lines[at].lineNumber;
   bool named = false;
   GedcomEvent baptism;
   const auto keep = [&](std::size_t child, GedcomEvent& event) {
     if (event.present) return;
-    takeEvent(lines, child, event);
+    takeEvent(lines, child, event, joined);
     countNotesAndSources(lines, child, losses);
   };
   forEachChild(lines, at, [&](std::size_t child) {
@@ -153,7 +155,7 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
         losses.add(Loss::FurtherNames);
         return;
       }
-      readName(lines, child, person);
+      readName(lines, child, person, joined);
       countNotesAndSources(lines, child, losses);
       named = true;
     } else if (isTag(tag, "SEX")) {
@@ -161,13 +163,13 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
     } else if (isTag(tag, "BIRT")) {
       keep(child, person.birth);
     } else if (isTag(tag, "CHR") || isTag(tag, "BAPM")) {
-      takeChristening(lines, child, person, baptism, losses);
+      takeChristening(lines, child, person, baptism, losses, joined);
     } else if (isTag(tag, "DEAT")) {
       keep(child, person.death);
     } else if (isTag(tag, "FAMC")) {
-      person.parentFamilies.push_back(referenceOf(lines[child]));
+      person.parentFamilies.push_back(referenceOf(lines[child], ids));
     } else if (isTag(tag, "FAMS")) {
-      person.ownFamilies.push_back(referenceOf(lines[child]));
+      person.ownFamilies.push_back(referenceOf(lines[child], ids));
     } else {
       countLeftOut(tag, losses);
     }
@@ -181,25 +183,27 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses) {
   return person;
 }
 
-GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses) {
+GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses, XrefIds& ids,
+                        JoinedValues& joined) {
   GedcomFamily family;
   family.xref = lines[at].xref;
+  family.id = ids.idOf(family.xref);
   family.lineNumber = lines[at].lineNumber;
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
     if (isTag(tag, "HUSB") || isTag(tag, "WIFE")) {
       Reference& partner = isTag(tag, "HUSB") ? family.husband : family.wife;
-      const Reference named = referenceOf(lines[child]);
+      const Reference named = referenceOf(lines[child], ids);
       if (partner.lineNumber == 0) {
         partner = named;
       } else if (!named.xref.empty()) {
         ++family.furtherPartners;
       }
     } else if (isTag(tag, "CHIL")) {
-      family.children.push_back(referenceOf(lines[child]));
+      family.children.push_back(referenceOf(lines[child], ids));
     } else if (isTag(tag, "MARR")) {
       if (family.marriage.present) return;
-      takeEvent(lines, child, family.marriage);
+      takeEvent(lines, child, family.marriage, joined);
       countNotesAndSources(lines, child, losses);
     } else {
       countLeftOut(tag, losses);
@@ -215,11 +219,11 @@ void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& los
   if (isTag(tag, "INDI")) {
     const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
-    records.persons.push_back(readPerson(structure, 0, losses));
+    records.persons.push_back(readPerson(structure, 0, losses, records.xrefs, records.joined));
   } else if (isTag(tag, "FAM")) {
     const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
-    records.families.push_back(readFamily(structure, 0, losses));
+    records.families.push_back(readFamily(structure, 0, losses, records.xrefs, records.joined));
   } else {
     losses.add(Loss::CustomStructures, customStructures(structure, 0));
   }

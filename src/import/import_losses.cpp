@@ -84,9 +84,16 @@ bool Losses::any() const {
   return std::any_of(counts_.begin(), counts_.end(), [](long n) { return n != 0; });
 }
 
+// Nearly every date loses nothing: only the kinds it holds are visited.
 void Losses::merge(const LossSet& kinds) {
-  for (std::size_t i = 0; i < kLossKinds; ++i)
-    add(static_cast<Loss>(i), kinds.count(static_cast<Loss>(i)));
+  kinds.forEach([&](Loss loss) { add(loss); });
+}
+
+void Losses::addAll(const std::vector<LossEntry>& entries) {
+  for (const LossEntry& entry : entries) {
+    addNoted(
+        entry.loss, [&] { return entry.detail; }, entry.count);
+  }
 }
 
 }  // namespace kelbra::import

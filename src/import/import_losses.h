@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +58,13 @@ class LossSet {
   void add(Loss loss) { bits_ |= std::uint64_t{1} << static_cast<std::size_t>(loss); }
   long count(Loss loss) const { return (bits_ >> static_cast<std::size_t>(loss)) & 1; }
   bool any() const { return bits_ != 0; }
+  // Each kind in the set, in the order of the kinds.
+  template <typename Visit>
+  void forEach(Visit visit) const {
+    for (std::uint64_t rest = bits_; rest != 0; rest &= rest - 1) {
+      visit(static_cast<Loss>(std::countr_zero(rest)));
+    }
+  }
 
  private:
   static_assert(kLossKinds <= 64);
@@ -99,6 +107,8 @@ class Losses {
   long count(Loss loss) const { return counts_[index(loss)]; }
   bool any() const;
   void merge(const LossSet& kinds);
+  // Losses kept by another ledger, counted again as this one's subject's.
+  void addAll(const std::vector<LossEntry>& entries);
 
   // Keeps each loss with its subject (for the report); off by default, so that
   // the counts alone cost nothing more.

@@ -26,9 +26,15 @@ struct ResolvedNames {
   NamePieceTable pieces;
 };
 
+// How often a text is made a piece: once for each distinct place and piece text,
+// its losses counted again at each use, or at each use anew (the plain way the
+// other is held equal to).
+enum class Resolving { OnceEachText, EachUse };
+
 // The pieces are numbered in the order they are first used: each person's names
 // and places in file order, then the families' places. What the database cannot
 // keep as written (cut, respelled, left out) is counted.
-ResolvedNames resolveNames(const GedcomRecords& records, Losses& losses);
+ResolvedNames resolveNames(const GedcomRecords& records, Losses& losses,
+                           Resolving resolving = Resolving::OnceEachText);
 
 }  // namespace kelbra::import

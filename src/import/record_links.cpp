@@ -3,24 +3,25 @@
 #include <algorithm>
 #include <compare>
 #include <string_view>
-#include <unordered_map>
 
 namespace kelbra::import {
 
 namespace {
 
-using Numbers = std::unordered_map<std::string_view, int>;
+using Numbers = std::vector<int>;  // by the xref's number; 0: no record of the kind
 
 // Record numbers by cross-reference id, from 1 in file order; a second record
 // with the same id is warned about and cannot be referred to.
 template <typename Record>
-Numbers numbersByXref(const std::vector<Record>& records, std::string_view kind,
+Numbers numbersByXref(const std::vector<Record>& records, int highestId, std::string_view kind,
                       WarningList& warnings) {
-  Numbers numbers;
-  numbers.reserve(records.size());
+  Numbers numbers(static_cast<std::size_t>(highestId) + 1, 0);
   for (std::size_t i = 0; i < records.size(); ++i) {
-    if (records[i].xref.empty()) continue;
-    if (!numbers.emplace(records[i].xref, static_cast<int>(i) + 1).second) {
+    if (records[i].id == 0) continue;
+    int& number = numbers[static_cast<std::size_t>(records[i].id)];
+    if (number == 0) {
+      number = static_cast<int>(i) + 1;
+    } else {
       warnings.add({records[i].lineNumber, "a second " + std::string(kind) + " @" +
                                                std::string(records[i].xref) +
                                                "@; references reach the first"});
@@ -35,8 +36,10 @@ class Linker {
       : records_(records),
         losses_(losses),
         warnings_(warnings),
-        personNumbers_(numbersByXref(records.persons, "person", warnings)),
-        familyNumbers_(numbersByXref(records.families, "family", warnings)) {
+        personNumbers_(
+            numbersByXref(records.persons, records.xrefs.highestId(), "person", warnings)),
+        familyNumbers_(
+            numbersByXref(records.families, records.xrefs.highestId(), "family", warnings)) {
     const std::size_t persons = records.persons.size();
     childOf_.assign(persons + 1, 0);
     spouseIn_.assign(persons + 1, 0);
@@ -74,9 +77,8 @@ class Linker {
   // The number of the record a reference names, 0 when it names none.
   int numberOf(const Numbers& numbers, const Reference& reference, std::string_view tag,
                std::string_view kind) {
-    if (reference.xref.empty()) return 0;
-    const auto found = numbers.find(reference.xref);
-    if (found != numbers.end()) return found->second;
+    if (reference.id == 0) return 0;
+    if (const int number = numbers[static_cast<std::size_t>(reference.id)]) return number;
     warnBroken(reference, tag, kind);
     return 0;
   }
@@ -121,13 +123,13 @@ class Linker {
       if (person.sex != 'M' && person.sex != 'F') continue;
       const int rin = static_cast<int>(i) + 1;
       for (const Reference& reference : person.ownFamilies) {
-        const auto found = familyNumbers_.find(reference.xref);
-        if (found == familyNumbers_.end()) continue;
-        CoupleLinks& couple = families[static_cast<std::size_t>(found->second) - 1];
+        const int mrin = familyNumbers_[static_cast<std::size_t>(reference.id)];
+        if (mrin == 0) continue;
+        CoupleLinks& couple = families[static_cast<std::size_t>(mrin) - 1];
         int& partner = person.sex == 'M' ? couple.husband : couple.wife;
         if (partner != 0 || couple.husband == rin || couple.wife == rin) continue;
         partner = rin;
-        noteSpouse(rin, found->second, person.sex);
+        noteSpouse(rin, mrin, person.sex);
       }
     }
   }

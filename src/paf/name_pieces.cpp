@@ -201,18 +201,38 @@ std::string_view fetchPiece(const PafFile& names, int nameNumber) {
 }
 
 std::string chartSurname(std::string_view surnamePiece) {
+  std::string surname;
+  assignChartSurname(surname, surnamePiece);
+  return surname;
+}
+
+void assignChartSurname(std::string& surname, std::string_view surnamePiece) {
   const bool missing = surnamePiece.empty() || surnamePiece == " " ||
                        surnamePiece.starts_with("UNKNOWN") || surnamePiece.starts_with(" UNKNOWN");
-  return missing ? std::string(8, '_') : upperCasedForShow(surnamePiece);
+  if (missing) {
+    surname.assign(8, '_');
+    return;
+  }
+  surname.assign(surnamePiece);
+  for (char& c : surname) c = shownFolded(c);
 }
 
 GivenNameFragments givenNameFragments(std::string_view firstPiece, std::string_view secondPiece) {
   GivenNameFragments fragments;
-  if (!firstPiece.empty()) fragments.first.append(", ").append(firstPiece);
-  if (!secondPiece.empty()) {
-    fragments.second.append(fragments.first.empty() ? ", " : " ").append(secondPiece);
-  }
+  assignGivenNameFragments(fragments, firstPiece, secondPiece);
   return fragments;
+}
+
+void assignGivenNameFragments(GivenNameFragments& fragments, std::string_view firstPiece,
+                              std::string_view secondPiece) {
+  fragments.first.clear();
+  fragments.second.clear();
+  if (!firstPiece.empty()) fragments.first.append(std::string_view(", ")).append(firstPiece);
+  if (!secondPiece.empty()) {
+    fragments.second
+        .append(fragments.first.empty() ? std::string_view(", ") : std::string_view(" "))
+        .append(secondPiece);
+  }
 }
 
 std::string invertedName(std::string_view surname, const GivenNameFragments& fragments) {

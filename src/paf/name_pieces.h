@@ -45,12 +45,17 @@ std::string_view fetchPiece(const PafFile& names, int nameNumber);
 // The surname as the charts print it: upper case for show, or eight underscores
 // when the piece is missing, a single blank, or begins with "UNKNOWN" or " UNKNOWN".
 std::string chartSurname(std::string_view surnamePiece);
+// The same into surname, whose buffer it keeps: every person of a chart is read.
+void assignChartSurname(std::string& surname, std::string_view surnamePiece);
 
 struct GivenNameFragments {
   std::string first;   // ", " and the first given name, or empty
   std::string second;  // the second given name after " " or ", ", or empty
 };
 GivenNameFragments givenNameFragments(std::string_view firstPiece, std::string_view secondPiece);
+// The same into fragments, whose buffers it keeps.
+void assignGivenNameFragments(GivenNameFragments& fragments, std::string_view firstPiece,
+                              std::string_view secondPiece);
 
 // "SMITH, John William": surname first, as the Ahnentafel chart prints it.
 std::string invertedName(std::string_view surname, const GivenNameFragments& fragments);

@@ -56,19 +56,22 @@ double numericValue(std::string_view text) {
   return std::isfinite(value) ? value : 0;
 }
 
-void appendDigitsOf(std::string& text, double value) {
+std::size_t writeDigitsOf(char* out, double value) {
   const double magnitude = std::fabs(value);
-  char digits[64];
-  if (magnitude == std::floor(magnitude) && magnitude < 1e16) {
+  // Whole below 10^16, told without a call to floor.
+  if (magnitude < 1e16 && static_cast<double>(static_cast<std::uint64_t>(magnitude)) == magnitude) {
     // Whole numbers are the common case (every line of a long chart has two):
     // integer digits, the same as "%.0f" gives, without the floating-point printer.
     const auto end =
-        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr;
-    text.append(digits, end);
-    return;
+        std::to_chars(out, out + kDigitsRoom, static_cast<std::uint64_t>(magnitude)).ptr;
+    return static_cast<std::size_t>(end - out);
   }
-  const int length = std::snprintf(digits, sizeof digits, "%.16g", magnitude);
-  text.append(digits, static_cast<std::size_t>(length));
+  return static_cast<std::size_t>(std::snprintf(out, kDigitsRoom, "%.16g", magnitude));
+}
+
+void appendDigitsOf(std::string& text, double value) {
+  char digits[kDigitsRoom];
+  text.append(digits, writeDigitsOf(digits, value));
 }
 
 void appendNumberText(std::string& text, double value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ std::string digitsOf(double value);
 // The same two texts added to the end of text, for lines built in one buffer.
 void appendNumberText(std::string& text, double value);
 void appendDigitsOf(std::string& text, double value);
+// The digits written at out, which has room for kDigitsRoom bytes; their count.
+inline constexpr std::size_t kDigitsRoom = 64;
+std::size_t writeDigitsOf(char* out, double value);
 // The number text and one trailing blank, as a number printed on its own.
 std::string printedNumber(double value);
 

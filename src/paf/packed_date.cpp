@@ -1,5 +1,6 @@
 #include "paf/packed_date.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -18,11 +19,18 @@ std::string_view monthText(int month) {
   return month < 13 ? kMonths[month] : "";
 }
 
-void appendSeparatedNumber(std::string& text, char separator, int number) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  text += separator;
-  text.append(digits, end);
+// The longest date text, " Abt 31 Dec 4095/4350", with room for the widest number
+// any field could write.
+constexpr std::size_t kDateRoom = 40;
+constexpr std::size_t kNumberRoom = 11;
+
+char* putText(char* out, std::string_view text) {
+  return std::copy(text.begin(), text.end(), out);
+}
+
+char* putSeparatedNumber(char* out, char separator, int number) {
+  *out++ = separator;
+  return std::to_chars(out, out + kNumberRoom, number).ptr;
 }
 
 }  // namespace
@@ -45,14 +53,17 @@ DateBytes encodePackedDate(const PackedDate& date) {
           static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
+// Made in place and appended at once: three dates of every person of a chart come here.
 void appendPafDate(std::string& text, const DateBytes& bytes, int lastYearShown) {
   const PackedDate date = decodePackedDate(bytes);
   if (date.year == 0 || date.year > lastYearShown) return;
-  text += kQualifiers[static_cast<std::size_t>(date.qualifier)];
-  if (date.day != 0) appendSeparatedNumber(text, ' ', date.day);
-  text += monthText(date.month);
-  appendSeparatedNumber(text, ' ', date.year);
-  if (date.offset != 0) appendSeparatedNumber(text, '/', date.year + date.offset);
+  char made[kDateRoom];
+  char* end = putText(made, kQualifiers[static_cast<std::size_t>(date.qualifier)]);
+  if (date.day != 0) end = putSeparatedNumber(end, ' ', date.day);
+  end = putText(end, monthText(date.month));
+  end = putSeparatedNumber(end, ' ', date.year);
+  if (date.offset != 0) end = putSeparatedNumber(end, '/', date.year + date.offset);
+  text.append(made, end);
 }
 
 std::string formatPafDate(const DateBytes& bytes, int lastYearShown) {

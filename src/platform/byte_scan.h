@@ -177,8 +177,8 @@ struct Sixteen {
   }
 }
 
-// Eight bytes at a time in a 64-bit word: every line of a chart file passes here.
-inline bool hasControlByte(std::string_view text) {
+// Eight bytes at a time in a 64-bit word: the SSE2 form's texts below sixteen bytes.
+inline bool hasControlByteByWords(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   const auto hasByteBelow = [](std::uint64_t word, std::uint64_t n) {
@@ -192,6 +192,12 @@ inline bool hasControlByte(std::string_view text) {
   }
   return plain::hasControlByte(text.substr(i));
 }
+
+#if !defined(KELBRA_BYTE_SCAN_VECTOR)
+inline bool hasControlByte(std::string_view text) {
+  return hasControlByteByWords(text);
+}
+#endif
 
 // Eight bytes at a time past plain ASCII, most of an imported file.
 inline std::size_t nextHighByte(std::string_view text, std::size_t from) {
@@ -267,6 +273,22 @@ constexpr std::array<std::uint8_t, 32> byteRun(std::uint8_t value, std::size_t f
   return bytes;
 }
 }  // namespace detail
+
+// Sixteen at a time, the last sixteen overlapping those before: every line of a
+// chart file, and every text the Ahnentafel chart keeps, passes here.
+inline bool hasControlByte(std::string_view text) {
+  if (text.size() < 16) return hasControlByteByWords(text);
+  const auto control = [](__m128i bytes) {
+    // Unsigned: a byte is at most 31 when the smaller of it and 31 is itself.
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+    return _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)))) != 0;
+  };
+  std::size_t i = 0;
+  for (; i + 16 <= text.size(); i += 16) {
+    if (control(detail::loadSixteen(text.data() + i))) return true;
+  }
+  return i != text.size() && control(detail::loadSixteen(text.data() + text.size() - 16));
+}
 
 // Sixteen at a time, CR and LF compared at once; the rest a word at a time.
 inline std::size_t nextLineEnd(std::string_view text, std::size_t from) {

@@ -40,7 +40,7 @@ PrintedText* continuedText(std::vector<PrintedText>& texts, int x, int pitch) {
 
 void addPrintedBytes(const PrintedPage& page, PrintedBytes& bytes) {
   for (const PrintedText& text : page.texts) {
-    for (const char byte : text.bytes) bytes.set(static_cast<std::uint8_t>(byte));
+    for (const char byte : text.bytes) bytes[static_cast<std::uint8_t>(byte)] = true;
   }
 }
 

@@ -146,6 +146,47 @@ TEST(CharacterSet, EveryEncodingGivesTheSameDatabaseAsUtf8) {
   EXPECT_EQ(db.losses().count(Loss::UnaccentedCharacters), 1);
 }
 
+// Bytes that are their own text are read where they lie; every other file is
+// decoded into a text of its own. Either way the text is the copy's.
+TEST(CharacterSet, AFileThatIsItsOwnTextIsViewedAndReadsAsItsCopy) {
+  const std::string utf8 = withHeader("UTF-8", kPersonsUtf8);
+  const struct {
+    const char* name;
+    std::string gedcom;
+    const char* charset;  // given, or empty: found out
+    bool viewed;
+  } cases[] = {
+      {"UTF-8", utf8, "", true},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + utf8, "", true},
+      {"UTF-8 without CHAR", withHeader("", kPersonsUtf8), "", true},
+      {"UTF-8 under CHAR ANSEL", withHeader("ANSEL", kPersonsUtf8), "", true},
+      {"UTF-8 as --charset said", utf8, "UTF-8", true},
+      {"ASCII", withHeader("ASCII", "0 @I1@ INDI\n1 NAME Ann /Lee/\n"), "", true},
+      {"a byte not valid in UTF-8", withHeader("UTF-8", "0 @I1@ INDI\n1 NAME Jos\xE9\n"), "",
+       false},
+      {"ANSEL", withHeader("ANSEL", kPersonsAnsel), "", false},
+      {"UTF-16 LE", utf16Of(utf8, true, true), "", false},
+      {"Windows-1252", withHeader("ANSI", kPersonsWindows1252), "", false},
+      {"UTF-8 as --charset MACINTOSH said", utf8, "MACINTOSH", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto decode = [&](AsWritten asWritten) {
+      if (*c.charset == '\0') return decodeGedcom(c.gedcom, asWritten);
+      return *decodeGedcomAs(c.gedcom, c.charset, asWritten);
+    };
+    const DecodedText viewed = decode(AsWritten::Viewed);
+    const DecodedText copied = decode(AsWritten::Copied);
+    EXPECT_EQ(copied.viewed.data(), nullptr);
+    EXPECT_EQ(viewed.text(), copied.utf8);
+    EXPECT_EQ(viewed.charset, copied.charset);
+    EXPECT_EQ(viewed.invalidBytes, copied.invalidBytes);
+    const bool inTheFile = viewed.text().data() >= c.gedcom.data() &&
+                           viewed.text().data() < c.gedcom.data() + c.gedcom.size();
+    EXPECT_EQ(inTheFile, c.viewed);
+  }
+}
+
 TEST(CharacterSet, FindsTheCharacterSet) {
   const struct {
     const char* name;

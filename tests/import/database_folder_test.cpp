@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "replace_world.h"
 #include "support/signal_child.h"
+#include "support/temp_folder.h"
 
 namespace kelbra::import {
 namespace {
@@ -134,6 +138,32 @@ TEST(DatabaseFolder, AFolderWithoutADatabaseGetsTheWholeSetOrNothing) {
     EXPECT_THROW(writeDatabaseFolder(folder, world.database(), Replace::No, &fault), ImportError);
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << step;
   }
+}
+
+}  // namespace
+}  // namespace kelbra::import
+
+namespace kelbra::import {
+namespace {
+
+// A file is read at its size; one that holds more than its size said (a file
+// that grew while it was read, or one of /proc, whose size is 0) is read to its
+// end all the same.
+TEST(ReadWholeFile, ReadsAFileToItsEndWhateverItsSizeSaid) {
+  const kelbra::testing::TempFolder folder;
+  const std::string path = folder / "family.ged";
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) text += "0 @I" + std::to_string(i) + "@ INDI\n";
+  kelbra::testing::writeText(path, text);
+  EXPECT_EQ(readWholeFile(path), text);
+  kelbra::testing::writeText(path, "");
+  EXPECT_EQ(readWholeFile(path), "");
+
+  std::ifstream version("/proc/version", std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(version)),
+                             std::istreambuf_iterator<char>());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(readWholeFile("/proc/version"), expected);
 }
 
 }  // namespace

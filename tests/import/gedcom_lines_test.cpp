@@ -67,6 +67,26 @@ TEST(GedcomLines, ConcAndContJoinAValue) {
   EXPECT_EQ(joinedValue(read.lines, 7), "a@b");
 }
 
+// A value with nothing to join is viewed in the file; every other is joined and
+// kept. Both read as the joined copy, for every line.
+TEST(GedcomLines, AValueViewedWhereItLiesReadsAsItsJoinedCopy) {
+  const std::string text =
+      "0 @I1@ INDI\n1 NAME Jo\n2 CONC hn\n2 CONT /Smi\n2 CONC th/\n2 GIVN x\n3 CONC y\n"
+      "1 NAME Ann /Lee/\n2 SURN Lee\n2 GIVN Ann\n1 NOTE a@@b\n1 EMAIL ann@lee\n1 BIRT\n"
+      "2 DATE 1850\n2 PLAC Dallas\n3 MAP\n4 LATI N32\n2 PLAC\n3 CONT\n1 DEAT\n"
+      "2 PLAC @@\n";
+  const GedcomLines read = readGedcomLines(text);
+  JoinedValues kept;
+  std::size_t viewed = 0;
+  for (std::size_t at = 0; at < read.lines.size(); ++at) {
+    const std::string_view value = joinedValue(read.lines, at, kept);
+    EXPECT_EQ(value, joinedValue(read.lines, at)) << "line " << read.lines[at].lineNumber;
+    if (value.data() >= text.data() && value.data() < text.data() + text.size()) ++viewed;
+  }
+  // All but NAME Jo..., GIVN x, NOTE a@@b, EMAIL ann@lee, the PLAC with its CONT and PLAC @@.
+  EXPECT_EQ(viewed, read.lines.size() - 6);
+}
+
 TEST(GedcomLines, ALineOfAnyLengthIsRead) {
   const std::string longName(200000, 'x');
   const GedcomLines read = readGedcomLines("0 @I1@ INDI\n1 NAME " + longName + " /Long/\n");

@@ -74,17 +74,25 @@ std::string shortLines() {
   return text + "0 TRLR\n";
 }
 
+// Valid UTF-8 is read where it lies; a file with a byte that is not (read as
+// Windows-1252) is decoded into one copy. Either stays under twice the file.
 TEST(ImportMemory, TwentyMegabytesOfShortLinesNeedLessThanTwiceTheirSize) {
-  const std::string text = shortLines();
-  const std::size_t before = allocated.load();
-  peak.store(before);
-  const ImportResult result = importGedcom(text);
-  const std::size_t most = peak.load() - before;
-  EXPECT_GT(result.database.individuals.size(), 9000u);
-  // The text in UTF-8 is one copy of the file; what the records take is small
-  // beside it. Held line by line, the lines alone took over ten times the file.
-  EXPECT_LT(most, 2 * text.size()) << most / 1000000 << " MB at the most";
-  EXPECT_GT(most, text.size() / 2) << "the count misses the text's copy";
+  for (const bool decoded : {false, true}) {
+    SCOPED_TRACE(decoded ? "a byte to decode" : "valid UTF-8");
+    std::string text = shortLines();
+    if (decoded) text.insert(text.find("NAME A") + 6, "\xE9");
+    const std::size_t before = allocated.load();
+    peak.store(before);
+    const ImportResult result = importGedcom(text);
+    const std::size_t most = peak.load() - before;
+    EXPECT_GT(result.database.individuals.size(), 9000u);
+    // What the records take is small beside the file. Held line by line, the
+    // lines alone took over ten times the file.
+    EXPECT_LT(most, 2 * text.size()) << most / 1000000 << " MB at the most";
+    if (decoded) {
+      EXPECT_GT(most, text.size() / 2) << "the count misses the text's copy";
+    }
+  }
 }
 
 }  // namespace

@@ -142,6 +142,14 @@ TEST(FastIndexBuild, GivesWhatThePlainBuildGives) {
        generations(7)},
       {"a parents' marriage that names no record, after records that turned the spinner",
        parentsMarriageBelowZeroAt(45), generations(7)},
+      {"a base the individuals file holds no record for",
+       [](PafBuilder& paf) { testing::addCompleteTree(paf, 3); }, generations(3, 100)},
+      {"a parent the individuals file holds no record for",
+       [](PafBuilder& paf) {
+         testing::addCompleteTree(paf, 3);
+         paf.parents(4, paf.marriage(500, 3000));
+       },
+       generations(5)},
       {"a parents' marriage beyond the marriages file",
        [](PafBuilder& paf) {
          testing::addCompleteTree(paf, 3);
