@@ -5,6 +5,7 @@
 #include <new>
 
 #include "paf/paf_records.h"
+#include "platform/failure.h"
 
 namespace kelbra {
 
@@ -29,20 +30,32 @@ bool FastIndexBuilder::runPass() {
     // A read that fails finds the screen as the records before it left it.
     spinUpTo(position - 1);
     session_.at(1100);
-    const std::span<const std::uint8_t> block =
-        index_.recordsFrom(position, {scratch_.get(), kScratchRecords * kRecordLength});
+    std::span<const std::uint8_t> block;
+    try {
+      block = index_.recordsFrom(position, {scratch_.get(), kScratchRecords * kRecordLength});
+    } catch (const Failure&) {
+      // A buffer that failed behind failed before this read.
+      if (index_.writeBehindFailed()) showWhereTheFailedBufferWasSent();
+      settleWrites();
+      throw;
+    }
     const std::uint64_t count = std::min(block.size() / kRecordLength, last_ - position + 1);
     if (count == 0) {
+      settleWrites();
       if (!expandByRule(readIndexEntry(index_, static_cast<double>(position)), position)) {
         return false;
       }
       ++position;
       continue;
     }
-    if (!expandRecords(block.first(count * kRecordLength), position)) return false;
+    if (!expandRecords(block.first(count * kRecordLength), position)) {
+      settleWrites();
+      return false;
+    }
     position += count;
   }
   spinUpTo(last_);
+  settleWrites();
   return true;
 }
 
@@ -71,6 +84,7 @@ bool FastIndexBuilder::expandRecords(std::span<const std::uint8_t> records, std:
     if (parents.state != Parents::State::Known) [[unlikely]] {
       closeRoom(room);
       spinUpTo(first + k - 1);
+      settleWrites();
       if (!expandByRule(decodeIndexEntryAt(records, k), first + k)) return false;
       room = openRoom();
       continue;
@@ -143,8 +157,35 @@ void FastIndexBuilder::closeRoom(Room room) {
 FastIndexBuilder::Room FastIndexBuilder::sendFullRoom(Room room, std::uint64_t position) {
   spinUpTo(position - 1);
   session_.at(room.location);
-  closeRoom(room);
+  // A small index never fills a buffer, and starts no thread.
+  index_.writeFullBuffersBehind();
+  const Sending now{room.location, spinnerPosition_};
+  try {
+    closeRoom(room);
+  } catch (const Failure&) {
+    // A buffer sent before this one failed.
+    if (index_.writeBehindFailed()) showWhereTheFailedBufferWasSent();
+    throw;
+  }
+  sent_[(index_.buffersSentBehind() - 1) % sent_.size()] = now;
   return openRoom();
+}
+
+void FastIndexBuilder::settleWrites() {
+  try {
+    index_.waitForWrites();
+  } catch (const Failure&) {
+    showWhereTheFailedBufferWasSent();
+    throw;
+  }
+}
+
+// The step that wrote the failed buffer's last record, and the spinner as it
+// stood then: a buffer fills after thousands of records, so the spinner has turned.
+void FastIndexBuilder::showWhereTheFailedBufferWasSent() {
+  const Sending& sent = sent_[index_.failedBuffer() % sent_.size()];
+  session_.at(sent.location);
+  showSpinnerAsAt(sent.spinnerPosition);
 }
 
 void FastIndexBuilder::spinUpTo(std::uint64_t position) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,10 @@ namespace kelbra {
 // screen and the same failures at the same steps, in a fraction of the time
 // (bench/index_session_bench): each pass is read a block at a time, each person's
 // parents are looked up once and kept in a table by RIN, and the records are
-// encoded straight into the index file's buffer. What the table cannot answer
+// encoded straight into the index file's buffer; once the build has filled one,
+// the full buffers go to disk on a thread of its own while the next ones fill. A
+// write that fails there is reported as the plain build reports it: at the step
+// and with the screen of the record that filled that buffer. What the table cannot answer
 // (a RIN that is not a whole number from 1 to 65535, a parents' marriage that is
 // no record number) and the record at the generation limit take IndexBuilder's
 // own step, so every failure happens where it happens there.
@@ -60,6 +64,18 @@ class FastIndexBuilder : public IndexBuilder {
   Room sendFullRoom(Room room, std::uint64_t position);
   // The spinner as the records up to `position` have turned it.
   void spinUpTo(std::uint64_t position);
+
+  // Waits for the buffers going to disk; a write that failed is reported as at
+  // the moment its buffer was sent.
+  void settleWrites();
+  void showWhereTheFailedBufferWasSent();
+  // The write step and the spinner at the moment each buffer under way was sent,
+  // by the buffer's number.
+  struct Sending {
+    int location = 0;
+    std::size_t spinnerPosition = 0;
+  };
+  std::array<Sending, BackgroundWriter::kMostBlocks> sent_{};
 
   // By RIN, 0 to 65535: zero pages from the system, so that a small family's
   // build touches only the few it uses (bench/small_tree_bench).

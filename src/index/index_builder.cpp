@@ -130,6 +130,11 @@ void IndexBuilder::turnSpinnerBy(std::uint64_t turns) {
   turnSpinner();
 }
 
+void IndexBuilder::showSpinnerAsAt(std::size_t position) {
+  spinnerPosition_ = (position + kSpinner.size() - 1) % kSpinner.size();
+  turnSpinner();
+}
+
 // The records still buffered go to disk here; a disk that refuses them fails at
 // the write step that last wrote, and keeps the records it could take.
 void IndexBuilder::finish() {

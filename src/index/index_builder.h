@@ -38,6 +38,8 @@ class IndexBuilder {
   void turnSpinner();
   // As `turns` turns one after the other leave it: only the last is drawn.
   void turnSpinnerBy(std::uint64_t turns);
+  // Draws the spinner again as it stood when its position was `position`.
+  void showSpinnerAsAt(std::size_t position);
 
   Session& session_;
   IndexFile& index_;

@@ -89,12 +89,13 @@ IndexFile::~IndexFile() {
 }
 
 std::uint64_t IndexFile::length() const {
-  const std::uint64_t pendingEnd = pending_->offset() + pending_->size();
-  return pending_->empty() ? fileLength_ : std::max(fileLength_, pendingEnd);
+  const std::uint64_t written = writtenEnd();
+  return pending_->empty() ? written : std::max(written, pending_->offset() + pending_->size());
 }
 
 IndexFile::Record IndexFile::readThrough(double recordNumber) {
   const std::uint64_t position = recordPosition(recordNumber);
+  waitForRecordBehind(position);
   Record record{};
   if (inPending(position)) {
     const auto held = pending_->bytes().subspan((position - pendingFirst()) * kRecordLength);
@@ -109,6 +110,7 @@ IndexFile::Record IndexFile::readThrough(double recordNumber) {
 }
 
 IndexFile::Block IndexFile::blockHolding(std::uint64_t position) {
+  waitForRecordBehind(position);
   if (position == 0 || !pending_->empty()) return {};
   if (!inCache(position)) loadBlockAround(position);
   if (!inCache(position)) return {};
@@ -117,6 +119,7 @@ IndexFile::Block IndexFile::blockHolding(std::uint64_t position) {
 
 std::span<const std::uint8_t> IndexFile::recordsFrom(std::uint64_t position,
                                                      std::span<std::uint8_t> scratch) {
+  waitForRecordBehind(position);
   if (inPending(position)) {
     const auto held = pending_->bytes().subspan((position - pendingFirst()) * kRecordLength);
     const std::size_t size = std::min(held.size(), scratch.size() / kRecordLength * kRecordLength);
@@ -154,7 +157,60 @@ void IndexFile::writeThrough(double recordNumber, const Record& record) {
   if (!pending_->fits(kRecordLength)) flush();
 }
 
+void IndexFile::writeFullBuffersBehind() {
+  if (writer_ || !writable_) return;
+  for (std::size_t k = 0; k < BackgroundWriter::kMostBlocks; ++k) {
+    spare_.push_back(std::make_unique<PendingBlock>(kBufferRecords * kRecordLength, kRecordLength));
+    spare_.back()->attach(file_.descriptor());
+  }
+  writer_ = std::make_unique<BackgroundWriter>();
+}
+
+// The full buffer goes to disk behind and a free one takes the records that
+// follow. With every buffer under way, half of them are waited for: the thread
+// goes on writing meanwhile, and this one is woken once, not at every buffer.
+void IndexFile::writeBehind() {
+  if (spare_.empty()) takeBackWritten(BackgroundWriter::kMostBlocks / 2);
+  writer_->give(file_, pending_->offset(), pending_->bytes());
+  const std::uint64_t end = pending_->offset() + pending_->size();
+  behind_.push_back(std::move(pending_));
+  pending_ = std::move(spare_.back());
+  spare_.pop_back();
+  pending_->restartAt(end);
+  ++sentBehind_;
+}
+
+void IndexFile::waitForWrites() {
+  while (!behind_.empty()) takeBackWritten(behind_.size());
+}
+
+// The buffers written go back to the free ones; a buffer that failed ends the
+// writing as a failed flush() ends it, and the records after it are dropped.
+void IndexFile::takeBackWritten(std::size_t count) {
+  for (std::size_t written = writer_->takeBackWritten(count); written > 0; --written) {
+    const std::uint64_t end = behind_.front()->offset() + behind_.front()->size();
+    fileLength_ = std::max(fileLength_, end);
+    behind_.front()->restartAt(end);
+    spare_.push_back(std::move(behind_.front()));
+    behind_.pop_front();
+    ++takenBack_;
+  }
+  const std::exception_ptr failure = writer_->failure();
+  if (!failure || behind_.empty()) return;
+  const std::uint64_t end = behind_.front()->offset() + behind_.front()->size();
+  for (; !behind_.empty(); behind_.pop_front()) {
+    behind_.front()->restartAt(end);
+    spare_.push_back(std::move(behind_.front()));
+  }
+  pending_->restartAt(end);
+  writeBehindFailed_ = true;
+  failedBuffer_ = takenBack_;
+  cutToWholeRecords();
+  std::rethrow_exception(failure);
+}
+
 void IndexFile::flush() {
+  waitForWrites();
   if (pending_->empty()) return;
   const std::uint64_t offset = pending_->offset();
   const std::span<const std::uint8_t> bytes = pending_->bytes();
@@ -168,6 +224,14 @@ void IndexFile::flush() {
   }
   fileLength_ = std::max(fileLength_, offset + bytes.size());
   pending_->restartAt(offset + bytes.size());
+}
+
+// Nothing goes to the file any more, also not from the signal handler.
+void IndexFile::stopWriting() {
+  writer_.reset();
+  pending_->attach(-1);
+  for (const auto& block : spare_) block->attach(-1);
+  for (const auto& block : behind_) block->attach(-1);
 }
 
 void IndexFile::cutToWholeRecords() {
@@ -187,11 +251,11 @@ void IndexFile::close() {
   try {
     flush();
   } catch (const Failure&) {
-    pending_->attach(-1);
+    stopWriting();
     file_.close();
     throw;
   }
-  pending_->attach(-1);
+  stopWriting();
   const bool removed = writable_ && file_.isRemoved();
   file_.close();
   if (removed) throw Failure(kPathNotFound);

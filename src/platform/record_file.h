@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/background_writer.h"
 #include "platform/file_handle.h"
 #include "platform/signal_exit.h"
 
@@ -85,9 +87,10 @@ class PafFile {
 };
 
 // The descent index: 12-byte records read and written through buffers. Writes
-// past the buffer go to disk at once in blocks, so a full disk shows at the write.
-// The file always ends on a whole record, also when the disk fills or a signal
-// ends the program (the records held in the buffer are then written out).
+// past the buffer go to disk at once in blocks, so a full disk shows at the write
+// (or, once writeFullBuffersBehind() is asked for, when the buffers are waited
+// for). The file always ends on a whole record, also when the disk fills or a
+// signal ends the program (the records held in the buffers are then written out).
 class IndexFile {
  public:
   static constexpr std::size_t kRecordLength = 12;
@@ -151,15 +154,28 @@ class IndexFile {
   // empty when the buffer does not end the file. Records written there count once
   // appended() says so.
   std::span<std::uint8_t> appendRoom() {
-    if (!writable_ || pending_->offset() != fileLength_) return {};
+    if (!writable_ || pending_->offset() != writtenEnd()) return {};
     return pending_->room();
   }
   // The first `records` of appendRoom() are written: as `records` calls of write()
   // leave the file, the buffer going to disk when they fill it.
   void appended(std::size_t records) {
     pending_->grow(records * kRecordLength);
-    if (!pending_->fits(kRecordLength)) flush();
+    if (!pending_->fits(kRecordLength)) writer_ ? writeBehind() : flush();
   }
+  // From here on a buffer that appended() fills goes to disk on a thread of its
+  // own while the next ones fill. A failure shows when the buffers are waited
+  // for: at waitForWrites(), when every buffer is under way, at a read of their
+  // records, a flush and the closing.
+  void writeFullBuffersBehind();
+  // Waits for the buffers going to disk behind; throws the Failure the first that
+  // failed gave, once, having kept what the disk took as flush() keeps it, and
+  // dropped the records written after it.
+  void waitForWrites();
+  // The buffers sent behind so far, and which of them (from 0) failed.
+  std::uint64_t buffersSentBehind() const { return sentBehind_; }
+  bool writeBehindFailed() const { return writeBehindFailed_; }
+  std::uint64_t failedBuffer() const { return failedBuffer_; }
   // Writes what the buffer holds; throws Failure when the disk refuses it.
   void flush();
   // Flushes and closes; a failure while closing loses nothing more than the disk refused.
@@ -181,13 +197,34 @@ class IndexFile {
   std::uint64_t pendingFirst() const { return pending_->offset() / kRecordLength + 1; }
   std::uint64_t pendingCount() const { return pending_->size() / kRecordLength; }
   void cutToWholeRecords();
+  void writeBehind();
+  void takeBackWritten(std::size_t count);
+  void stopWriting();
+  // Where the records written or going to disk end.
+  std::uint64_t writtenEnd() const {
+    return behind_.empty() ? fileLength_ : behind_.back()->offset() + behind_.back()->size();
+  }
+  // Waits for the buffers written behind when one holds the position.
+  void waitForRecordBehind(std::uint64_t position) {
+    if (!behind_.empty() && position > behind_.front()->offset() / kRecordLength) {
+      waitForWrites();
+    }
+  }
 
   FileHandle file_;
   bool writable_ = false;                  // the build's index
   std::uint64_t fileLength_ = 0;           // bytes on disk
   std::unique_ptr<PendingBlock> pending_;  // records written, not yet on disk
-  std::uint64_t cacheFirst_ = 0;           // position of cache_[0]
-  FileBytes cache_;                        // records read from disk
+  // Buffers going to disk behind, the first sent first, and those free again.
+  std::deque<std::unique_ptr<PendingBlock>> behind_;
+  std::vector<std::unique_ptr<PendingBlock>> spare_;
+  std::unique_ptr<BackgroundWriter> writer_;
+  std::uint64_t sentBehind_ = 0;
+  std::uint64_t takenBack_ = 0;
+  bool writeBehindFailed_ = false;
+  std::uint64_t failedBuffer_ = 0;
+  std::uint64_t cacheFirst_ = 0;  // position of cache_[0]
+  FileBytes cache_;               // records read from disk
 };
 
 }  // namespace kelbra

@@ -16,7 +16,9 @@
 #include <string>
 #include <thread>
 
+#include "index/index_entry.h"
 #include "support/paf_builder.h"
+#include "support/scenario.h"
 #include "support/temp_folder.h"
 #include "tmux_session.h"
 
@@ -149,6 +151,13 @@ TEST_F(TerminalSignal, DuringTheBuildTheRecordsBuiltAreKeptWholeAndTheTerminalRe
     // after a block had gone to disk).
     EXPECT_GE(kept, atTheSignal);
     EXPECT_LT(kept, 12u * ((1u << kGenerations) - 1));  // the build had not ended
+    // Every record in its place, those still going to disk behind included.
+    std::string expected;
+    for (double n = 1; expected.size() < kept; ++n) {
+      const IndexFile::Record record = encodeIndexEntry({n, testing::pedigreeCollapseRin(n)});
+      expected.append(record.begin(), record.end());
+    }
+    EXPECT_TRUE(readText(file("kelbra.idx")) == expected) << "records lost or out of place";
   }
 }
 

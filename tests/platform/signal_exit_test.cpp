@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/record_file.h"
@@ -69,6 +71,36 @@ TEST(SignalExit, LeavesAFileOfRecordsOnAWholeRecordAndAClosedFileAlone) {
   EXPECT_EQ(status, 128 + SIGTERM);
   EXPECT_EQ(readText(folder.path() / "DESCDAT.TXT"), "closed before the signal\r\n");
   EXPECT_EQ(readText(folder.path() / "kelbra.idx"), std::string(12, 'x'));
+}
+
+// Buffers sent to disk on the writing thread and not yet written when the signal
+// comes go out from the handler too, each at its place, with the records after them.
+TEST(SignalExit, WritesOutTheRecordsOfBuffersGoingToDiskBehind) {
+  TempFolder folder;
+  constexpr int kRecords = 4 * 8192 + 100;  // four buffers sent behind, and more
+  const int status = exitStatusOfAChild([&] {
+    IndexFile index(folder / "kelbra.idx", IndexFile::Access::Build);
+    index.write(1, recordOf(1));
+    index.writeFullBuffersBehind();
+    for (int i = 2; i <= kRecords;) {
+      const std::span<std::uint8_t> room = index.appendRoom();
+      const std::size_t count =
+          std::min<std::size_t>(room.size() / IndexFile::kRecordLength, kRecords - i + 1);
+      for (std::size_t k = 0; k < count; ++k, ++i) {
+        const IndexFile::Record record = recordOf(i);
+        std::memcpy(room.data() + k * IndexFile::kRecordLength, record.data(), record.size());
+      }
+      index.appended(count);
+    }
+    ::raise(SIGTERM);
+  });
+  EXPECT_EQ(status, 128 + SIGTERM);
+  std::string records;
+  for (int i = 1; i <= kRecords; ++i) {
+    const IndexFile::Record record = recordOf(i);
+    records.append(record.begin(), record.end());
+  }
+  EXPECT_TRUE(readText(folder.path() / "kelbra.idx") == records) << "records lost or moved";
 }
 
 // As under nohup: the signal was ignored before the program started.
