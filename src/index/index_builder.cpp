@@ -56,9 +56,12 @@ void IndexBuilder::showProgressScreen() {
 // instead of running for hours until the disk is full.
 void IndexBuilder::refuseAnIndexThatCannotFit() {
   session_.at(kSeedWrite);
+  const std::uint64_t room = index_.freeSpace() / IndexFile::kRecordLength;
+  // Each record has an Ahnentafel number of its own, below twice the limit: when
+  // that many records fit, the index does, and a small tree is not counted first.
+  if (2 * numberLimit_ - 1 <= static_cast<double>(room)) return;
   const std::uint64_t records = countIndexRecords(individuals_, marriages_, baseRin_, numberLimit_);
-  if (records > index_.freeSpace() / IndexFile::kRecordLength)
-    throw Failure(kDiskFull, systemCause(ENOSPC));
+  if (records > room) throw Failure(kDiskFull, systemCause(ENOSPC));
 }
 
 void IndexBuilder::writeSeed() {
