@@ -88,11 +88,13 @@ void openChartFiles(Session& session, Database& database, ChartOutput& output,
 
 void openChartDiskFile(Session& session, const Database& database, ChartOutput& output,
                        ChartDiskFile file) {
-  output.keepPrinterOff(database.pafIdentities());
+  // Looked up once for both: each look finds the three files anew.
+  const FileIdentities pafFiles = database.pafIdentities();
+  output.keepPrinterOff(pafFiles);
   if (!output.choice().disk) return;
   session.at(file.step);
   output.closeDiskFile();
-  output.openDiskFile(database.pathOf(file.name), database.pafIdentities());
+  output.openDiskFile(database.pathOf(file.name), pafFiles);
 }
 
 std::span<const std::string_view> printerSetUp() {
