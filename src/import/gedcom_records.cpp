@@ -92,6 +92,7 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at, JoinedValues& joined) 
   const DateReading reading = readGedcomDate(date);
   if (reading.date) event.date = encodePackedDate(*reading.date);
   event.dateLosses = reading.losses;
+  event.dateText = date;
   event.present = !event.place.empty() || reading.date.has_value();
   return event;
 }

@@ -21,9 +21,10 @@ struct Reference {
 
 struct GedcomEvent {
   bool present = false;
-  DateBytes date{};        // packed as the database stores it; read once, CONC and CONT joined
-  LossSet dateLosses;      // what the date could not keep
-  std::string_view place;  // UTF-8, CONC and CONT joined
+  DateBytes date{};           // packed as the database stores it; read once, CONC and CONT joined
+  LossSet dateLosses;         // what the date could not keep
+  std::string_view dateText;  // as written, CONC and CONT joined: for the report
+  std::string_view place;     // UTF-8, CONC and CONT joined
 };
 
 struct GedcomPerson {

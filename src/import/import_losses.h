@@ -107,6 +107,11 @@ class Losses {
   long count(Loss loss) const { return counts_[index(loss)]; }
   bool any() const;
   void merge(const LossSet& kinds);
+  // Each kind of the set, with the one detail of what lost them.
+  template <typename MakeDetail>
+  void mergeNoted(const LossSet& kinds, MakeDetail makeDetail) {
+    kinds.forEach([&](Loss loss) { addNoted(loss, makeDetail); });
+  }
   // Losses kept by another ledger, counted again as this one's subject's.
   void addAll(const std::vector<LossEntry>& entries);
 

@@ -1,5 +1,7 @@
 #include "import/paf_lowering.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "import/paf_record_writing.h"
@@ -8,8 +10,11 @@ namespace kelbra::import {
 
 namespace {
 
-DateBytes dateOf(const GedcomEvent& event, Losses& losses) {
-  losses.merge(event.dateLosses);
+// The report names the event and the date as written: 'birth date "sometime"'.
+DateBytes dateOf(const GedcomEvent& event, std::string_view eventName, Losses& losses) {
+  losses.mergeNoted(event.dateLosses, [&] {
+    return std::string(eventName) + " date \"" + std::string(event.dateText) + "\"";
+  });
   return event.date;
 }
 
@@ -20,10 +25,10 @@ IndividualRecord individualOf(const GedcomPerson& person, const PersonLinks& lin
   fields.given1 = names.given1;
   fields.given2 = names.given2;
   fields.sex = links.sex;
-  fields.birth = dateOf(person.birth, losses);
+  fields.birth = dateOf(person.birth, "birth", losses);
   fields.birthPlace = names.birthPlace;
-  fields.christening = dateOf(person.christening, losses);
-  fields.death = dateOf(person.death, losses);
+  fields.christening = dateOf(person.christening, "christening", losses);
+  fields.death = dateOf(person.death, "death", losses);
   fields.deathPlace = names.deathPlace;
   fields.ownMarriage = links.ownMarriage;
   fields.parentsMarriage = links.parentsMarriage;
@@ -35,7 +40,7 @@ MarriageRecord marriageOf(const GedcomFamily& family, const CoupleLinks& couple,
   MarriageFields fields;
   fields.husband = couple.husband;
   fields.wife = couple.wife;
-  fields.date = dateOf(family.marriage, losses);
+  fields.date = dateOf(family.marriage, "marriage", losses);
   fields.place = place;
   return marriageRecordOf(fields);
 }

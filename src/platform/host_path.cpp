@@ -1,11 +1,14 @@
 #include "platform/host_path.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/failure.h"
@@ -66,19 +69,38 @@ fs::path matchPart(const fs::path& folder, std::string_view part) {
   return folder / fs::path(std::string(part));
 }
 
+// The folder's name and the part after it, as fs::path's "/" joins them: the parts
+// hold no separator. Made as text: every file the program opens is looked for here.
+std::string joined(std::string_view folder, std::string_view part) {
+  std::string path;
+  path.reserve(folder.size() + 1 + part.size());
+  path.append(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path.append(part);
+  return path;
+}
+
+bool isThere(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
 // The name as written, or with its last part in capitals, when that is there:
 // what the walk part by part would find, in one or two looks instead of one a part.
 std::optional<fs::path> presentAsWritten(const fs::path& root,
                                          const std::vector<std::string_view>& parts) {
   if (parts.empty()) return std::nullopt;
-  fs::path folder = root;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder /= fs::path(std::string(parts[i]));
+  std::string folder = root.string();
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder = joined(folder, parts[i]);
   const std::string_view last = parts.back();
-  if (last != "." && last != "..") return presentSpelling(folder, last);
+  if (std::string exact = joined(folder, last); isThere(exact)) return fs::path(std::move(exact));
   // There only when the folder is, as written.
-  std::error_code error;
-  const fs::path dots = folder / fs::path(std::string(last));
-  if (fs::exists(fs::symlink_status(dots, error))) return dots;
+  if (last == "." || last == "..") return std::nullopt;
+  const std::string upper = upperCase(last);
+  if (upper == last) return std::nullopt;
+  if (std::string capitals = joined(folder, upper); isThere(capitals)) {
+    return fs::path(std::move(capitals));
+  }
   return std::nullopt;
 }
 
