@@ -213,7 +213,7 @@ std::size_t indexSizeIn(const std::string& outcome) {
 // The buffer holds 8192 records (98,304 bytes): the disk fills at the seed, within
 // each block, whose last record a father or a mother wrote, and within the last
 // records, which go out when the build ends (the seed's step when the base is
-// alone).
+// alone); a disk full comes before a failure of the records that follow.
 TEST(FastIndexBuild, FailsOnAFullDiskWhereThePlainBuildFails) {
   constexpr rlim_t kBlock = 8192 * IndexFile::kRecordLength;
   const struct {
@@ -223,6 +223,14 @@ TEST(FastIndexBuild, FailsOnAFullDiskWhereThePlainBuildFails) {
   } cases[] = {
       {"a collapse of 32,767 records",
        [](PafBuilder& paf) { testing::addPedigreeCollapse(paf, 15); }, generations(15)},
+      {"a collapse of 16 buffers, more than go to disk behind at once",
+       [](PafBuilder& paf) { testing::addPedigreeCollapse(paf, 17); }, generations(17)},
+      {"a parents' marriage that names no record, reached after buffers went to disk",
+       [](PafBuilder& paf) {
+         testing::addPedigreeCollapse(paf, 15);
+         paf.setInt16(paf.individual(27), kParentsMarriage, -1);  // a wife of generation 14
+       },
+       generations(15)},
       {"pedigree loops and missing parents", randomFamily(300, 6, true), generations(16)},
       {"the base alone", [](PafBuilder& paf) { testing::addCompleteTree(paf, 1); }, generations(3)},
   };
