@@ -2,12 +2,9 @@
 // screen, the same failure at the same step, over families of every shape and
 // over a disk that fills at every write step.
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -19,6 +16,7 @@
 #include "index/index_entry.h"
 #include "paf/record_layout.h"
 #include "platform/failure.h"
+#include "support/full_disk_child.h"
 #include "support/scenario.h"
 #include "support/screen_grid.h"
 
@@ -171,38 +169,9 @@ std::string outcomeOnAFullDisk(const Family& family, const BuildRequest& request
   Scenario s;
   family(s.paf);
   s.writePaf();
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    ::alarm(30);
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit fileSize{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &fileSize);
-    const std::string outcome = outcomeOf(s, request, build);
-    const char* at = outcome.data();
-    for (std::size_t left = outcome.size(); left > 0;) {
-      const ssize_t n = ::write(pipeFds[1], at, left);
-      if (n <= 0) break;
-      at += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    ::_exit(0);
-  }
-  ::close(pipeFds[1]);
-  std::string outcome;
-  char buffer[65536];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    outcome.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) outcome += "\nthe child did not end well";
-  return outcome;
+  const testing::ChildReport report =
+      testing::onAFullDisk(limit, [&] { return outcomeOf(s, request, build); });
+  return report.exitedCleanly ? report.text : report.text + "\nthe child did not end well";
 }
 
 // The size of the index file in an outcome.

@@ -1,85 +1,39 @@
 // A disk that fills up while the index is built, played by a child process whose
 // files may not grow beyond a limit (RLIMIT_FSIZE, with SIGXFSZ ignored so that a
 // write beyond it fails instead of killing the process).
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/full_disk_child.h"
 #include "support/scenario.h"
 #include "support/screen_grid.h"
 
 namespace kelbra {
 namespace {
 
+using testing::ChildReport;
+using testing::onAFullDisk;
 using testing::PafBuilder;
 using testing::renderScreen;
 using testing::Scenario;
 
-struct ChildReport {
-  bool exitedCleanly = false;
-  std::string text;  // the run's status and screens, as the child wrote them
-};
-
-void writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-std::string readAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  return text;
-}
-
 // Runs the scenario in a child whose files may grow to `limit` bytes. The child
 // reports the run's status, the script left over, the screen at `promptWait` and
-// the last screen; an alarm ends a child that hangs.
+// the last screen.
 ChildReport runOnAFullDisk(Scenario& s, rlim_t limit, std::size_t promptWait) {
   s.writePaf();
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    ::alarm(30);
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit fileSize{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+  return onAFullDisk(limit, [&] {
     const int status = s.run();
-    writeAll(pipeFds[1], "status " + std::to_string(status) + ", left " +
-                             std::to_string(s.console.pending()) + "\n" +
-                             renderScreen(s.console.screenAtWait(promptWait)) +
-                             renderScreen(s.console.screen()));
-    ::_exit(0);
-  }
-  ::close(pipeFds[1]);
-  ChildReport report;
-  report.text = readAll(pipeFds[0]);
-  ::close(pipeFds[0]);
-  int waitStatus = 0;
-  ::waitpid(child, &waitStatus, 0);
-  report.exitedCleanly = WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0;
-  return report;
+    return "status " + std::to_string(status) + ", left " + std::to_string(s.console.pending()) +
+           "\n" + renderScreen(s.console.screenAtWait(promptWait)) +
+           renderScreen(s.console.screen());
+  });
 }
 
 std::vector<std::uint8_t> bytesOf(const std::vector<IndexEntry>& entries) {
