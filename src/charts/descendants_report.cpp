@@ -13,7 +13,6 @@
 #include "charts/text_wrap.h"
 #include "index/per_rin_table.h"
 #include "paf/family_tables.h"
-#include "paf/name_pieces.h"
 #include "paf/number_text.h"
 #include "paf/packed_date.h"
 #include "paf/paf_records.h"
@@ -92,13 +91,7 @@ void printMarriage(Report& report, int rin, int marriageNumber, std::size_t inde
   report.session.at(33200);
   const MarriageRecord marriage = readMarriage(report.database.marriages(), marriageNumber + 1.0);
   MarriageTexts texts;
-  if (!marriageKeptPrivate(report.session, report.database, marriage)) {
-    texts.date = formatPafDate(marriage.date(), report.session.currentYear);
-    const PafFile& names = report.database.namesFile();
-    for (int level = 1; level <= 3; ++level) {
-      texts.place[level - 1] = std::string(fetchPiece(names, marriage.place(level)));
-    }
-  }
+  holdMarriageTexts(report.session, report.database, marriage, texts);
   std::string text = "m." + texts.date;
   if (const std::string place = marriagePlace(texts); !place.empty()) text += " " + place;
   const int spouse = marriage.husbandRin() == rin ? marriage.wifeRin() : marriage.husbandRin();

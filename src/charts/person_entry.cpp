@@ -70,16 +70,6 @@ void printNameLine(ChartOutput& output, const DescendantChartState& chart, Entry
   output.toPrinter(text);
 }
 
-void holdMarriageTexts(Session& session, const Database& database, const MarriageRecord& marriage,
-                       MarriageTexts& texts) {
-  if (marriageKeptPrivate(session, database, marriage)) return;
-  const PafFile& names = database.namesFile();
-  texts.date = formatPafDate(marriage.date(), session.currentYear);
-  for (int level = 1; level <= 3; ++level) {
-    texts.place[level - 1] = fetchPiece(names, marriage.place(level));
-  }
-}
-
 // The marriage of that number when it is the one of these two, whichever is the husband.
 std::optional<MarriageRecord> marriageOfTheTwo(const Database& database, int number, double one,
                                                double other) {
@@ -269,6 +259,16 @@ EntryOutcome afterMainLinePerson(Session& session, Database& database, ChartOutp
 }
 
 }  // namespace
+
+void holdMarriageTexts(Session& session, const Database& database, const MarriageRecord& marriage,
+                       MarriageTexts& texts) {
+  if (marriageKeptPrivate(session, database, marriage)) return;
+  const PafFile& names = database.namesFile();
+  texts.date = formatPafDate(marriage.date(), session.currentYear);
+  for (int level = 1; level <= 3; ++level) {
+    texts.place[level - 1] = fetchPiece(names, marriage.place(level));
+  }
+}
 
 std::string marriagePlace(const MarriageTexts& marriage) {
   const auto& [level1, level2, level3] = marriage.place;

@@ -5,6 +5,7 @@
 #include "charts/chart_output.h"
 #include "charts/descendant_state.h"
 #include "paf/database.h"
+#include "paf/paf_records.h"
 #include "platform/session.h"
 
 namespace kelbra {
@@ -23,6 +24,11 @@ enum class EntryOutcome {
 // find the child on the line, whose parents' marriage joins the two parents.
 EntryOutcome printPersonEntry(Session& session, Database& database, ChartOutput& output,
                               DescendantChartState& chart, double rin);
+
+// The date and the place levels of a marriage, left as they are when the marriage
+// is kept private.
+void holdMarriageTexts(Session& session, const Database& database, const MarriageRecord& marriage,
+                       MarriageTexts& texts);
 
 // The place of a marriage: level 3 alone is not shown, and a comma stands only
 // between levels that are both there.
