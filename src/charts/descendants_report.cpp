@@ -40,12 +40,13 @@ struct Report {
         database(database),
         output(output),
         generations(generations),
-        tables(database.individuals(), database.marriages(), session.currentYear) {}
+        tables(database.familyTables(session.currentYear)) {}
   Session& session;
   Database& database;
   ChartOutput& output;
   int generations;
-  FamilyTables tables;
+  // The database's own, which the check for the living reads as well.
+  const FamilyTables& tables;
   // Where each person was printed first, as the parent printed before him or her
   // (0 for the first person) and the place among the parent's children: the number
   // is spelled from them when it is needed again, rather than kept for everyone.
