@@ -103,12 +103,7 @@ struct Placed {
 bool putObject(CountingWriter& out, std::string_view object, int shift, int number, int parent) {
   const std::size_t header = object.find("obj");
   if (header == std::string_view::npos) return false;
-  std::string_view body = object.substr(header + 3);
-  std::string_view data;
-  if (const std::size_t stream = body.find(">>\nstream\n"); stream != std::string_view::npos) {
-    data = body.substr(stream + 2);
-    body = body.substr(0, stream + 2);
-  }
+  const auto [body, data] = splitAtStream(object.substr(header + 3));
   std::string text = std::to_string(number) + " 0 obj";
   if (parent != 0) {
     const std::string_view dictionary = dictionaryOf(body);

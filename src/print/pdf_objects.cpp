@@ -28,6 +28,24 @@ std::optional<long long> numberAfter(std::string_view text, std::string_view key
   return numberAt(text, at + key.size());
 }
 
+namespace {
+
+constexpr std::string_view kStreamStart = ">>\nstream\n";
+
+}  // namespace
+
+PdfObjectParts splitAtStream(std::string_view object) {
+  const std::size_t at = object.find(kStreamStart);
+  if (at == std::string_view::npos) return {object, {}};
+  return {object.substr(0, at + 2), object.substr(at + 2)};
+}
+
+std::string_view streamBytes(std::string_view object) {
+  const std::size_t at = object.find(kStreamStart);
+  return at == std::string_view::npos ? std::string_view{}
+                                      : object.substr(at + kStreamStart.size());
+}
+
 void appendCrossReference(std::string& out, std::uint64_t offset, bool used) {
   char entry[24];
   std::snprintf(entry, sizeof entry, "%010llu 00000 %c \n", static_cast<unsigned long long>(offset),
