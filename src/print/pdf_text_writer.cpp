@@ -124,9 +124,13 @@ void PdfTextWriter::pageContent(const PrintedPage& page) {
   content_ += "ET\n";
 }
 
-void PdfTextWriter::putObject(int number, std::string_view text) {
+void PdfTextWriter::markObject(int number) {
   if (offsets_.size() <= static_cast<std::size_t>(number)) offsets_.resize(number + 1, 0);
   offsets_[static_cast<std::size_t>(number)] = at_;
+}
+
+void PdfTextWriter::putObject(int number, std::string_view text) {
+  markObject(number);
   std::string header;
   appendInteger(header, static_cast<std::uint64_t>(number));
   header += " 0 obj\n";
@@ -166,10 +170,7 @@ void PdfTextWriter::flush() {
 
 int PdfTextWriter::finish() {
   for (const EmbeddedFont::Object& object : font_.objects) {
-    if (offsets_.size() <= static_cast<std::size_t>(object.number)) {
-      offsets_.resize(object.number + 1, 0);
-    }
-    offsets_[static_cast<std::size_t>(object.number)] = at_;
+    markObject(object.number);
     put(object.text);
   }
   const int tree = font_.firstFree;
