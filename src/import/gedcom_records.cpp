@@ -10,12 +10,12 @@ namespace {
 using Lines = std::vector<GedcomLine>;
 
 // Custom structures anywhere in a record; one inside another counts with it.
-long customStructures(const Lines& lines, std::size_t record) {
+long customStructures(const Lines& record) {
   long count = 0;
-  for (std::size_t at = record; at < lines[record].end;) {
-    if (lines[at].tag.starts_with('_')) {
+  for (std::size_t at = 0; at < record.size();) {
+    if (record[at].tag.starts_with('_')) {
       ++count;
-      at = lines[at].end;
+      at = record[at].end;
     } else {
       ++at;
     }
@@ -209,20 +209,23 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses, Xref
   return family;
 }
 
+// Whose the losses of a record are: the person or family it is read into, else the file's.
+LossSubject subjectOf(std::string_view tag, const GedcomRecords& records) {
+  if (isTag(tag, "INDI")) return LossSubject::person(static_cast<int>(records.persons.size()) + 1);
+  if (isTag(tag, "FAM")) return LossSubject::family(static_cast<int>(records.families.size()) + 1);
+  return {};
+}
+
 }  // namespace
 
 void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& losses) {
   const std::string_view tag = structure.front().tag;
+  const LossesOf of(losses, subjectOf(tag, records));
+  losses.add(Loss::CustomStructures, customStructures(structure));
   if (isTag(tag, "INDI")) {
-    const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
-    losses.add(Loss::CustomStructures, customStructures(structure, 0));
     records.persons.push_back(readPerson(structure, 0, losses, records.xrefs, records.joined));
   } else if (isTag(tag, "FAM")) {
-    const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
-    losses.add(Loss::CustomStructures, customStructures(structure, 0));
     records.families.push_back(readFamily(structure, 0, losses, records.xrefs, records.joined));
-  } else {
-    losses.add(Loss::CustomStructures, customStructures(structure, 0));
   }
 }
 
