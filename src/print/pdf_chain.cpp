@@ -1,7 +1,6 @@
 #include "print/pdf_chain.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -132,10 +131,7 @@ std::string crossReferences(std::vector<Placed> placed) {
     while (last + 1 < placed.size() && placed[last + 1].number == placed[last].number + 1) ++last;
     out += std::to_string(placed[first].number) + " " + std::to_string(last - first + 1) + "\n";
     for (std::size_t i = first; i <= last; ++i) {
-      char entry[24];
-      std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
-                    static_cast<unsigned long long>(placed[i].offset));
-      out += entry;
+      appendCrossReference(out, placed[i].offset, true);
     }
     first = last + 1;
   }

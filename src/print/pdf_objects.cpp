@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace kelbra {
 
@@ -25,6 +26,13 @@ std::optional<long long> numberAfter(std::string_view text, std::string_view key
   const std::size_t at = text.find(key);
   if (at == std::string_view::npos) return std::nullopt;
   return numberAt(text, at + key.size());
+}
+
+void appendCrossReference(std::string& out, std::uint64_t offset, bool used) {
+  char entry[24];
+  std::snprintf(entry, sizeof entry, "%010llu 00000 %c \n", static_cast<unsigned long long>(offset),
+                used ? 'n' : 'f');
+  out += entry;
 }
 
 std::string_view dictionaryOf(std::string_view text) {

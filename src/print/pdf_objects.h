@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,10 @@ std::optional<long long> numberAfter(std::string_view text, std::string_view key
 
 // The number at `at`, after any blanks and line ends; nullopt without one.
 std::optional<long long> numberAt(std::string_view text, std::size_t at);
+
+// Appends one 20-byte entry of a cross-reference section: the object at `offset`,
+// or a free number.
+void appendCrossReference(std::string& out, std::uint64_t offset, bool used);
 
 // The dictionary that starts at the first "<<" of text, to the ">>" that closes it;
 // empty without one.

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 #include "platform/descriptor_io.h"
+#include "print/pdf_objects.h"
 #include "print/pdf_sheet.h"
 
 namespace kelbra {
@@ -190,11 +190,7 @@ int PdfTextWriter::finish() {
   std::string table = "xref\n0 " + std::to_string(offsets_.size()) + "\n";
   table += "0000000000 65535 f \n";
   for (std::size_t n = 1; n < offsets_.size(); ++n) {
-    char entry[24];
-    const char use = offsets_[n] != 0 ? 'n' : 'f';
-    std::snprintf(entry, sizeof entry, "%010llu 00000 %c \n",
-                  static_cast<unsigned long long>(offsets_[n]), use);
-    table += entry;
+    appendCrossReference(table, offsets_[n], offsets_[n] != 0);
   }
   table += "trailer\n<< /Size " + std::to_string(offsets_.size()) + "\n   /Root " +
            std::to_string(tree + 3) + " 0 R\n   /Info " + std::to_string(tree + 2) +
