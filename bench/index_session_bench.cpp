@@ -13,7 +13,6 @@
 // commit's, say), in the same shuffled run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
