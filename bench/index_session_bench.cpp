@@ -13,8 +13,6 @@
 // commit's, say), in the same shuffled run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +24,7 @@
 #include <vector>
 
 #include "bench_support.h"
-
-extern char** environ;
+#include "platform/child_process.h"
 
 namespace {
 
@@ -43,15 +40,9 @@ class ScriptedKelbra {
   explicit ScriptedKelbra(const char* binary) {
     int input[2], output[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&files, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(binary), const_cast<char*>("--printer"),
-                    const_cast<char*>("/dev/null"), nullptr};
-    if (posix_spawn(&child_, binary, &files, nullptr, argv, environ) != 0) child_ = -1;
-    posix_spawn_file_actions_destroy(&files);
+    child_ = kelbra::startChild({binary, "--printer", "/dev/null"},
+                                {.in = input[0], .out = output[1], .err = kelbra::kNullDevice})
+                 .pid;
     ::close(input[0]);
     ::close(output[1]);
     in_ = input[1];

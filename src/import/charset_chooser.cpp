@@ -130,11 +130,8 @@ const SingleByteSet& tableOf(EightBitSet set) {
                  static_cast<std::size_t>(EightBitSet::Windows1252)];
 }
 
-// The first byte from 128 up at or after `from`, many at a time past plain ASCII
-// (most of a file); the size when there is none.
-std::size_t nextHighByte(std::string_view bytes, std::size_t from) {
-  return byte_scan::nextHighByte(bytes, from);
-}
+// Most of a file is plain ASCII, passed over many bytes at a time.
+using byte_scan::nextHighByte;
 
 LetterScore scoreSingleByte(const SingleByteSet& set, std::string_view bytes) {
   LetterScore score;

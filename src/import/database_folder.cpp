@@ -86,20 +86,30 @@ std::string randomLetters() {
 constexpr std::string_view kNewPart = ".kelbra-new-";
 constexpr std::string_view kOldPart = ".kelbra-old-";
 
+// Where a run with `suffix` writes the new file `name` before the switch.
+fs::path stagedPathOf(const fs::path& folder, std::string_view name, std::string_view suffix) {
+  return folder / (std::string(name) + std::string(kNewPart) + std::string(suffix));
+}
+
 bool isSuffix(std::string_view suffix) {
   return suffix.size() == 8 &&
          suffix.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos;
+}
+
+// On the disk before the switch, so that a power cut leaves the old file or the
+// new. Throws Failure.
+void writeFlushed(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  FileHandle file(path, FileHandle::Mode::Truncate);
+  file.writeAt(0, bytes);
+  file.flushToDisk();
+  file.close();
 }
 
 // `shownPath` names the file in a message: the final name, not the staged one.
 void writeFile(const fs::path& path, const fs::path& shownPath,
                std::span<const std::uint8_t> bytes) {
   try {
-    FileHandle file(path, FileHandle::Mode::Truncate);
-    file.writeAt(0, bytes);
-    // On the disk before the switch, so that a power cut leaves the old file or the new.
-    file.flushToDisk();
-    file.close();
+    writeFlushed(path, bytes);
   } catch (const Failure& failure) {
     throw ImportError("cannot write " + shownPath.string() + ": " + reasonOf(failure.code));
   }
@@ -200,9 +210,7 @@ class DatabaseSwitch {
   }
 
  private:
-  fs::path stagedPath(std::string_view name) const {
-    return folder_ / (std::string(name) + std::string(kNewPart) + suffix_);
-  }
+  fs::path stagedPath(std::string_view name) const { return stagedPathOf(folder_, name, suffix_); }
   fs::path asidePath(std::string_view name) const {
     return folder_ / (std::string(name) + std::string(kOldPart) + suffix_);
   }
@@ -238,10 +246,8 @@ class DatabaseSwitch {
     step("mark " + folder_.string() + " as being replaced", [&] {
       try {
         const std::string text = suffix_ + "\n";
-        FileHandle file(markPath(), FileHandle::Mode::Truncate);
-        file.writeAt(0, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-        file.flushToDisk();
-        file.close();
+        writeFlushed(markPath(),
+                     std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
       } catch (const Failure&) {
         std::error_code ignored;
         fs::remove(markPath(), ignored);
@@ -374,7 +380,7 @@ bool undoInterruptedSwitch(const fs::path& folder) {
   if (isSuffix(suffix)) {
     for (std::string_view name : kDatabaseNames) {
       // A staged file gone means it was renamed into place: that file is the new one.
-      const fs::path staged = folder / (std::string(name) + std::string(kNewPart) + suffix);
+      const fs::path staged = stagedPathOf(folder, name, suffix);
       if (!fs::exists(staged, error) && fs::exists(folder / name, error)) {
         fs::remove(folder / name, error);
         if (error) fail("removing the new " + std::string(name), error);

@@ -36,11 +36,8 @@ char32_t windows1252Character(unsigned char byte) {
   return byte;
 }
 
-// The first byte from 128 up at or after `from`, many at a time past plain ASCII
-// (most of a file); the size when there is none.
-std::size_t nextHighByte(std::string_view bytes, std::size_t from) {
-  return byte_scan::nextHighByte(bytes, from);
-}
+// Most of a file is plain ASCII, passed over many bytes at a time.
+using byte_scan::nextHighByte;
 
 bool isValidUtf8(std::string_view bytes) {
   char32_t ignored = 0;

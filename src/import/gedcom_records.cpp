@@ -10,12 +10,12 @@ namespace {
 using Lines = std::vector<GedcomLine>;
 
 // Custom structures anywhere in a record; one inside another counts with it.
-long customStructures(const Lines& lines, std::size_t record) {
+long customStructures(const Lines& record) {
   long count = 0;
-  for (std::size_t at = record; at < lines[record].end;) {
-    if (lines[at].tag.starts_with('_')) {
+  for (std::size_t at = 0; at < record.size();) {
+    if (record[at].tag.starts_with('_')) {
       ++count;
-      at = lines[at].end;
+      at = record[at].end;
     } else {
       ++at;
     }
@@ -98,9 +98,13 @@ GedcomEvent readEvent(const Lines& lines, std::size_t at, JoinedValues& joined) 
 }
 
 // The first event of its kind that has a date it can keep or a place; else the last.
-void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event, JoinedValues& joined) {
+// The notes and sources of each one read are counted; the events after it are
+// passed over whole.
+void takeEvent(const Lines& lines, std::size_t at, GedcomEvent& event, Losses& losses,
+               JoinedValues& joined) {
   if (event.present) return;
   event = readEvent(lines, at, joined);
+  countNotesAndSources(lines, at, losses);
 }
 
 void readName(const Lines& lines, std::size_t at, GedcomPerson& person, JoinedValues& joined) {
@@ -132,8 +136,7 @@ void takeChristening(const Lines& lines, std::size_t at, GedcomPerson& person, G
     losses.add(Loss::FurtherBaptisms);
     return;
   }
-  event = readEvent(lines, at, joined);
-  countNotesAndSources(lines, at, losses);
+  takeEvent(lines, at, event, losses, joined);
 }
 
 GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, XrefIds& ids,
@@ -144,11 +147,6 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, Xref
   person.lineNumber = lines[at].lineNumber;
   bool named = false;
   GedcomEvent baptism;
-  const auto keep = [&](std::size_t child, GedcomEvent& event) {
-    if (event.present) return;
-    takeEvent(lines, child, event, joined);
-    countNotesAndSources(lines, child, losses);
-  };
   forEachChild(lines, at, [&](std::size_t child) {
     const std::string_view tag = lines[child].tag;
     if (isTag(tag, "NAME")) {
@@ -162,11 +160,11 @@ GedcomPerson readPerson(const Lines& lines, std::size_t at, Losses& losses, Xref
     } else if (isTag(tag, "SEX")) {
       person.sex = sexOf(lines[child].value);
     } else if (isTag(tag, "BIRT")) {
-      keep(child, person.birth);
+      takeEvent(lines, child, person.birth, losses, joined);
     } else if (isTag(tag, "CHR") || isTag(tag, "BAPM")) {
       takeChristening(lines, child, person, baptism, losses, joined);
     } else if (isTag(tag, "DEAT")) {
-      keep(child, person.death);
+      takeEvent(lines, child, person.death, losses, joined);
     } else if (isTag(tag, "FAMC")) {
       person.parentFamilies.push_back(referenceOf(lines[child], ids));
     } else if (isTag(tag, "FAMS")) {
@@ -203,9 +201,7 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses, Xref
     } else if (isTag(tag, "CHIL")) {
       family.children.push_back(referenceOf(lines[child], ids));
     } else if (isTag(tag, "MARR")) {
-      if (family.marriage.present) return;
-      takeEvent(lines, child, family.marriage, joined);
-      countNotesAndSources(lines, child, losses);
+      takeEvent(lines, child, family.marriage, losses, joined);
     } else {
       countLeftOut(tag, losses);
     }
@@ -213,20 +209,23 @@ GedcomFamily readFamily(const Lines& lines, std::size_t at, Losses& losses, Xref
   return family;
 }
 
+// Whose the losses of a record are: the person or family it is read into, else the file's.
+LossSubject subjectOf(std::string_view tag, const GedcomRecords& records) {
+  if (isTag(tag, "INDI")) return LossSubject::person(static_cast<int>(records.persons.size()) + 1);
+  if (isTag(tag, "FAM")) return LossSubject::family(static_cast<int>(records.families.size()) + 1);
+  return {};
+}
+
 }  // namespace
 
 void addGedcomRecord(const Lines& structure, GedcomRecords& records, Losses& losses) {
   const std::string_view tag = structure.front().tag;
+  const LossesOf of(losses, subjectOf(tag, records));
+  losses.add(Loss::CustomStructures, customStructures(structure));
   if (isTag(tag, "INDI")) {
-    const LossesOf of(losses, LossSubject::person(static_cast<int>(records.persons.size()) + 1));
-    losses.add(Loss::CustomStructures, customStructures(structure, 0));
     records.persons.push_back(readPerson(structure, 0, losses, records.xrefs, records.joined));
   } else if (isTag(tag, "FAM")) {
-    const LossesOf of(losses, LossSubject::family(static_cast<int>(records.families.size()) + 1));
-    losses.add(Loss::CustomStructures, customStructures(structure, 0));
     records.families.push_back(readFamily(structure, 0, losses, records.xrefs, records.joined));
-  } else {
-    losses.add(Loss::CustomStructures, customStructures(structure, 0));
   }
 }
 

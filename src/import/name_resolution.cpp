@@ -15,10 +15,7 @@ namespace {
 class NameResolver {
  public:
   NameResolver(NamePieceTable& pieces, Losses& losses, Resolving resolving)
-      : pieces_(pieces),
-        losses_(losses),
-        places_(modeOf<PlaceNumbers>(resolving)),
-        pieceTexts_(modeOf<std::string>(resolving)) {}
+      : pieces_(pieces), losses_(losses), places_(resolving), pieceTexts_(resolving) {}
 
   PersonNames personNames(const GedcomPerson& person) {
     PersonNames names;
@@ -42,12 +39,6 @@ class NameResolver {
   }
 
  private:
-  template <typename Result>
-  static typename ResolvedTexts<Result>::Mode modeOf(Resolving resolving) {
-    return resolving == Resolving::OnceEachText ? ResolvedTexts<Result>::Mode::Remembered
-                                                : ResolvedTexts<Result>::Mode::ResolvedEach;
-  }
-
   PlaceNumbers levelsOf(std::string_view value, Losses& losses) {
     const KeptPlace kept = keepPlaceLevels(value);
     if (kept.shortened) {

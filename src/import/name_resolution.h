@@ -7,6 +7,7 @@
 #include "import/gedcom_records.h"
 #include "import/import_losses.h"
 #include "import/name_piece_table.h"
+#include "import/resolved_texts.h"
 #include "paf/record_layout.h"
 
 namespace kelbra::import {
@@ -25,11 +26,6 @@ struct ResolvedNames {
   std::vector<PlaceNumbers> familyPlaces;  // MRIN m is familyPlaces[m - 1]
   NamePieceTable pieces;
 };
-
-// How often a text is made a piece: once for each distinct place and piece text,
-// its losses counted again at each use, or at each use anew (the plain way the
-// other is held equal to).
-enum class Resolving { OnceEachText, EachUse };
 
 // The pieces are numbered in the order they are first used: each person's names
 // and places in file order, then the families' places. What the database cannot

@@ -11,6 +11,11 @@
 
 namespace kelbra::import {
 
+// How often a text is made a piece: once for each distinct place and piece text,
+// its losses counted again at each use, or at each use anew (the plain way the
+// other is held equal to).
+enum class Resolving { OnceEachText, EachUse };
+
 // What a text of the file came to the first time it was resolved, with what that
 // cost, so that each further use of the same text takes the result and counts the
 // same losses again, for its own person, without the work. A file names the same
@@ -19,18 +24,13 @@ namespace kelbra::import {
 template <typename Result>
 class ResolvedTexts {
  public:
-  enum class Mode {
-    Remembered,   // each text resolved once
-    ResolvedEach  // each use resolved anew: the way the remembered one stands for
-  };
-
-  explicit ResolvedTexts(Mode mode) : mode_(mode) {}
+  explicit ResolvedTexts(Resolving resolving) : resolving_(resolving) {}
 
   // resolve(Losses&) -> Result, counting its losses in the ledger it is given.
   // The result holds until the next get.
   template <typename Resolve>
   const Result& get(std::string_view text, Losses& losses, Resolve resolve) {
-    if (mode_ == Mode::ResolvedEach) return latest_ = resolve(losses);
+    if (resolving_ == Resolving::EachUse) return latest_ = resolve(losses);
     const auto found = known_.find(text);
     if (found != known_.end()) {
       losses.addAll(found->second.losses);
@@ -57,7 +57,7 @@ class ResolvedTexts {
     }
   };
 
-  Mode mode_;
+  Resolving resolving_;
   Result latest_{};  // what the way that resolves each use anew gave last
   std::unordered_map<std::string, Known, TextHash, std::equal_to<>> known_;
 };

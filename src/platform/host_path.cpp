@@ -46,29 +46,6 @@ std::string upperCase(std::string_view part) {
   return upper;
 }
 
-// The part as written, or in capitals as PAF writes its files, when that is there:
-// found without reading the folder.
-std::optional<fs::path> presentSpelling(const fs::path& folder, std::string_view part) {
-  std::error_code error;
-  const fs::path exact = folder / fs::path(std::string(part));
-  if (fs::exists(fs::symlink_status(exact, error))) return exact;
-  const fs::path capitals = folder / fs::path(upperCase(part));
-  if (fs::exists(fs::symlink_status(capitals, error))) return capitals;
-  return std::nullopt;
-}
-
-fs::path matchPart(const fs::path& folder, std::string_view part) {
-  if (part == "." || part == "..") return folder / fs::path(std::string(part));
-  if (auto present = presentSpelling(folder, part)) return *present;
-  std::error_code error;
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
-       !error && it != end; it.increment(error)) {
-    const std::string entry = it->path().filename().string();
-    if (sameIgnoringCase(entry, part)) return folder / entry;
-  }
-  return folder / fs::path(std::string(part));
-}
-
 // The folder's name and the part after it, as fs::path's "/" joins them: the parts
 // hold no separator. Made as text: every file the program opens is looked for here.
 std::string joined(std::string_view folder, std::string_view part) {
@@ -85,6 +62,31 @@ bool isThere(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+// The part as written, or in capitals as PAF writes its files, when that is there:
+// found without reading the folder. The capitals are looked for only when they
+// differ, so "." and ".." are only ever taken as written.
+std::optional<fs::path> presentSpelling(std::string_view folder, std::string_view part) {
+  if (std::string exact = joined(folder, part); isThere(exact)) return fs::path(std::move(exact));
+  const std::string upper = upperCase(part);
+  if (upper == part) return std::nullopt;
+  if (std::string capitals = joined(folder, upper); isThere(capitals)) {
+    return fs::path(std::move(capitals));
+  }
+  return std::nullopt;
+}
+
+fs::path matchPart(const fs::path& folder, std::string_view part) {
+  if (part == "." || part == "..") return folder / fs::path(std::string(part));
+  if (auto present = presentSpelling(folder.string(), part)) return *present;
+  std::error_code error;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
+       !error && it != end; it.increment(error)) {
+    const std::string entry = it->path().filename().string();
+    if (sameIgnoringCase(entry, part)) return folder / entry;
+  }
+  return folder / fs::path(std::string(part));
+}
+
 // The name as written, or with its last part in capitals, when that is there:
 // what the walk part by part would find, in one or two looks instead of one a part.
 std::optional<fs::path> presentAsWritten(const fs::path& root,
@@ -92,16 +94,8 @@ std::optional<fs::path> presentAsWritten(const fs::path& root,
   if (parts.empty()) return std::nullopt;
   std::string folder = root.string();
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder = joined(folder, parts[i]);
-  const std::string_view last = parts.back();
-  if (std::string exact = joined(folder, last); isThere(exact)) return fs::path(std::move(exact));
-  // There only when the folder is, as written.
-  if (last == "." || last == "..") return std::nullopt;
-  const std::string upper = upperCase(last);
-  if (upper == last) return std::nullopt;
-  if (std::string capitals = joined(folder, upper); isThere(capitals)) {
-    return fs::path(std::move(capitals));
-  }
-  return std::nullopt;
+  // A last part of "." or ".." is there only when the folder is, as written.
+  return presentSpelling(folder, parts.back());
 }
 
 // Opens and closes at once: reading a file changes nothing. O_NONBLOCK: should a

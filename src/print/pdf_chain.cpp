@@ -1,7 +1,6 @@
 #include "print/pdf_chain.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -104,12 +103,7 @@ struct Placed {
 bool putObject(CountingWriter& out, std::string_view object, int shift, int number, int parent) {
   const std::size_t header = object.find("obj");
   if (header == std::string_view::npos) return false;
-  std::string_view body = object.substr(header + 3);
-  std::string_view data;
-  if (const std::size_t stream = body.find(">>\nstream\n"); stream != std::string_view::npos) {
-    data = body.substr(stream + 2);
-    body = body.substr(0, stream + 2);
-  }
+  const auto [body, data] = splitAtStream(object.substr(header + 3));
   std::string text = std::to_string(number) + " 0 obj";
   if (parent != 0) {
     const std::string_view dictionary = dictionaryOf(body);
@@ -132,10 +126,7 @@ std::string crossReferences(std::vector<Placed> placed) {
     while (last + 1 < placed.size() && placed[last + 1].number == placed[last].number + 1) ++last;
     out += std::to_string(placed[first].number) + " " + std::to_string(last - first + 1) + "\n";
     for (std::size_t i = first; i <= last; ++i) {
-      char entry[24];
-      std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
-                    static_cast<unsigned long long>(placed[i].offset));
-      out += entry;
+      appendCrossReference(out, placed[i].offset, true);
     }
     first = last + 1;
   }

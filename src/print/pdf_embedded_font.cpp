@@ -31,16 +31,9 @@ std::vector<int> referencesIn(std::string_view text) {
   return numbers;
 }
 
-// An object's dictionary and whatever is not its stream's bytes.
-std::string_view withoutStream(std::string_view object) {
-  const std::size_t stream = object.find(">>\nstream\n");
-  return stream == std::string_view::npos ? object : object.substr(0, stream + 2);
-}
-
 std::optional<std::string> inflated(std::string_view object) {
-  const std::size_t stream = object.find(">>\nstream\n");
-  if (stream == std::string_view::npos) return std::nullopt;
-  const std::string_view data = object.substr(stream + 10);
+  const std::string_view data = streamBytes(object);
+  if (data.empty()) return std::nullopt;
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return std::nullopt;
   std::string out;
@@ -195,7 +188,7 @@ std::vector<EmbeddedFont::Object> fontObjects(std::string_view pdf, const PdfObj
     if (span == nullptr) return {};
     const std::string_view text = objectText(pdf, *span);
     objects.push_back({number, std::string(text)});
-    for (const int next : referencesIn(withoutStream(text))) todo.push_back(next);
+    for (const int next : referencesIn(splitAtStream(text).head)) todo.push_back(next);
   }
   std::sort(objects.begin(), objects.end(),
             [](const auto& a, const auto& b) { return a.number < b.number; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace kelbra {
 
@@ -25,6 +26,31 @@ std::optional<long long> numberAfter(std::string_view text, std::string_view key
   const std::size_t at = text.find(key);
   if (at == std::string_view::npos) return std::nullopt;
   return numberAt(text, at + key.size());
+}
+
+namespace {
+
+constexpr std::string_view kStreamStart = ">>\nstream\n";
+
+}  // namespace
+
+PdfObjectParts splitAtStream(std::string_view object) {
+  const std::size_t at = object.find(kStreamStart);
+  if (at == std::string_view::npos) return {object, {}};
+  return {object.substr(0, at + 2), object.substr(at + 2)};
+}
+
+std::string_view streamBytes(std::string_view object) {
+  const std::size_t at = object.find(kStreamStart);
+  return at == std::string_view::npos ? std::string_view{}
+                                      : object.substr(at + kStreamStart.size());
+}
+
+void appendCrossReference(std::string& out, std::uint64_t offset, bool used) {
+  char entry[24];
+  std::snprintf(entry, sizeof entry, "%010llu 00000 %c \n", static_cast<unsigned long long>(offset),
+                used ? 'n' : 'f');
+  out += entry;
 }
 
 std::string_view dictionaryOf(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,22 @@ std::optional<long long> numberAfter(std::string_view text, std::string_view key
 
 // The number at `at`, after any blanks and line ends; nullopt without one.
 std::optional<long long> numberAt(std::string_view text, std::size_t at);
+
+// An object's text split where its stream begins, just after its dictionary's
+// ">>": `head` is all before, `stream` the line "stream", the stream's bytes and
+// what follows them; `stream` is empty for an object without one.
+struct PdfObjectParts {
+  std::string_view head;
+  std::string_view stream;
+};
+PdfObjectParts splitAtStream(std::string_view object);
+
+// The bytes of an object's stream and what follows them; empty without a stream.
+std::string_view streamBytes(std::string_view object);
+
+// Appends one 20-byte entry of a cross-reference section: the object at `offset`,
+// or a free number.
+void appendCrossReference(std::string& out, std::uint64_t offset, bool used);
 
 // The dictionary that starts at the first "<<" of text, to the ">>" that closes it;
 // empty without one.

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 #include "platform/descriptor_io.h"
+#include "print/pdf_objects.h"
 #include "print/pdf_sheet.h"
 
 namespace kelbra {
@@ -124,9 +124,13 @@ void PdfTextWriter::pageContent(const PrintedPage& page) {
   content_ += "ET\n";
 }
 
-void PdfTextWriter::putObject(int number, std::string_view text) {
+void PdfTextWriter::markObject(int number) {
   if (offsets_.size() <= static_cast<std::size_t>(number)) offsets_.resize(number + 1, 0);
   offsets_[static_cast<std::size_t>(number)] = at_;
+}
+
+void PdfTextWriter::putObject(int number, std::string_view text) {
+  markObject(number);
   std::string header;
   appendInteger(header, static_cast<std::uint64_t>(number));
   header += " 0 obj\n";
@@ -166,10 +170,7 @@ void PdfTextWriter::flush() {
 
 int PdfTextWriter::finish() {
   for (const EmbeddedFont::Object& object : font_.objects) {
-    if (offsets_.size() <= static_cast<std::size_t>(object.number)) {
-      offsets_.resize(object.number + 1, 0);
-    }
-    offsets_[static_cast<std::size_t>(object.number)] = at_;
+    markObject(object.number);
     put(object.text);
   }
   const int tree = font_.firstFree;
@@ -190,11 +191,7 @@ int PdfTextWriter::finish() {
   std::string table = "xref\n0 " + std::to_string(offsets_.size()) + "\n";
   table += "0000000000 65535 f \n";
   for (std::size_t n = 1; n < offsets_.size(); ++n) {
-    char entry[24];
-    const char use = offsets_[n] != 0 ? 'n' : 'f';
-    std::snprintf(entry, sizeof entry, "%010llu 00000 %c \n",
-                  static_cast<unsigned long long>(offsets_[n]), use);
-    table += entry;
+    appendCrossReference(table, offsets_[n], offsets_[n] != 0);
   }
   table += "trailer\n<< /Size " + std::to_string(offsets_.size()) + "\n   /Root " +
            std::to_string(tree + 3) + " 0 R\n   /Info " + std::to_string(tree + 2) +

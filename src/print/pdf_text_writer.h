@@ -26,6 +26,8 @@ class PdfTextWriter {
 
  private:
   void pageContent(const PrintedPage& page);
+  // The object `number` starts here.
+  void markObject(int number);
   void putObject(int number, std::string_view text);
   void putStream(int number, std::string_view data);
   void put(std::string_view bytes);

@@ -2,8 +2,6 @@
 
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "support/full_disk_child.h"
 #include "support/signal_child.h"
 #include "support/temp_folder.h"
 
@@ -88,19 +87,12 @@ namespace kelbra {
 namespace {
 
 // Runs `body` in a child whose files may grow to `limit` bytes (SIGXFSZ ignored,
-// so that a write beyond it fails) and returns the child's exit status.
+// so that a write beyond it fails) and returns what it returned; -1 when the
+// child did not end well.
 int inAChildWithAFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(30);
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit fileSize{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &fileSize);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const testing::ChildReport report =
+      testing::onAFullDisk(limit, [&] { return std::to_string(body()); });
+  return report.exitedCleanly && !report.text.empty() ? std::stoi(report.text) : -1;
 }
 
 // An earlier chart of the same name is written over, not cut first: what it held

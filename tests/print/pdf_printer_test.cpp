@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -23,6 +22,7 @@ namespace {
 using testing::kTenPitchPoints;
 using testing::kTwelvePitchPoints;
 using testing::namesIn;
+using testing::pdfComplaints;
 using testing::pdfPageCount;
 using testing::pdfPageText;
 using testing::printedLines;
@@ -81,19 +81,6 @@ TEST(PdfPrinter, EveryClosingLeavesTheWholePrintoutOfTheRunOnDisk) {
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"out.pdf"});
 }
 
-// What poppler says on its standard error about the file; empty for a sound PDF.
-std::string popplerComplaints(const std::filesystem::path& pdf) {
-  const std::string command = "pdftotext '" + pdf.string() + "' /dev/null 2>&1; pdfinfo '" +
-                              pdf.string() + "' 2>&1 >/dev/null";
-  std::string said;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return said;
-}
-
 // Each chart adds its pages to the finished ones: only its own are drawn, and the
 // file holds all of them in order, a sound PDF at every closing.
 TEST(PdfPrinter, ALaterChartDrawsOnlyItsOwnPagesAndAddsThemToTheFinishedOnes) {
@@ -113,7 +100,7 @@ TEST(PdfPrinter, ALaterChartDrawsOnlyItsOwnPagesAndAddsThemToTheFinishedOnes) {
     printer.close();
     pages += 2;
     ASSERT_EQ(pdfPageCount(pdf), pages) << "chart " << chart;
-    EXPECT_EQ(popplerComplaints(pdf), "") << "chart " << chart;
+    EXPECT_EQ(pdfComplaints(pdf), "") << "chart " << chart;
     // Its first page, the sheet it went on with and its last.
     EXPECT_EQ(drawn, chart == 1 ? 2u : 3u) << "chart " << chart;
     printer.send("\f");
@@ -126,7 +113,7 @@ TEST(PdfPrinter, ALaterChartDrawsOnlyItsOwnPagesAndAddsThemToTheFinishedOnes) {
                 Lines{"chart " + std::to_string(chart) + " page " + std::to_string(page)});
     }
   }
-  EXPECT_EQ(popplerComplaints(pdf), "");
+  EXPECT_EQ(pdfComplaints(pdf), "");
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"out.pdf"});
 }
 

@@ -35,6 +35,11 @@ int pdfPageCount(const std::filesystem::path& pdf) {
   return 0;
 }
 
+std::string pdfComplaints(const std::filesystem::path& pdf) {
+  const std::string file = shellQuoted(pdf.string());
+  return outputOf("pdftotext " + file + " /dev/null 2>&1; pdfinfo " + file + " 2>&1 >/dev/null");
+}
+
 std::string pdfPageText(const std::filesystem::path& pdf, int page, double pitch) {
   const std::string number = std::to_string(page);
   std::ostringstream command;

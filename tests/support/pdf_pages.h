@@ -15,6 +15,10 @@ constexpr double kTwelvePitchPoints = 6;
 // The page count pdfinfo gives; 0 when it finds no valid PDF there.
 int pdfPageCount(const std::filesystem::path& pdf);
 
+// What pdftotext and pdfinfo say on their standard error about the file; empty
+// for a sound PDF.
+std::string pdfComplaints(const std::filesystem::path& pdf);
+
 // The text of one page (from 1) as pdftotext lays it out for characters `pitch`
 // points wide: each line at the column it is printed at, counted from the
 // printer's column 0 a quarter inch in from the sheet's left edge, in UTF-8.
