@@ -14,7 +14,6 @@
 #include "index/per_rin_table.h"
 #include "paf/family_tables.h"
 #include "paf/number_text.h"
-#include "paf/packed_date.h"
 #include "paf/paf_records.h"
 #include "select/selection_form.h"
 
@@ -77,15 +76,11 @@ std::string nameAndRin(const PersonTexts& person, double rin) {
 
 // " 1852-1920": the years of birth (or christening) and death that are shown.
 std::string yearsOf(const IndividualRecord& record, int lastYearShown) {
-  const auto shown = [&](const DateBytes& date) {
-    const int year = decodePackedDate(date).year;
-    return year > 0 && year <= lastYearShown ? std::to_string(year) : std::string();
-  };
-  std::string born = shown(record.birthDate());
-  if (born.empty()) born = shown(record.secondDate());
-  const std::string died = shown(record.deathDate());
-  if (born.empty() && died.empty()) return "";
-  return " " + born + "-" + died;
+  const auto text = [](int year) { return year != 0 ? std::to_string(year) : std::string(); };
+  const int born = bornYear(record, lastYearShown);
+  const int died = shownYear(record.deathDate(), lastYearShown);
+  if (born == 0 && died == 0) return "";
+  return " " + text(born) + "-" + text(died);
 }
 
 void printMarriage(Report& report, int rin, int marriageNumber, std::size_t indent) {

@@ -47,16 +47,6 @@ void readIndividualInto(const Database& database, double rin, IndividualRecord& 
   database.individuals().read(rin + 1, record.bytes);
 }
 
-int shownYear(const DateBytes& date, int currentYear) {
-  const int year = decodePackedDate(date).year;
-  return year > 0 && year <= currentYear ? year : 0;
-}
-
-int bornYear(const IndividualRecord& person, int currentYear) {
-  const int born = shownYear(person.birthDate(), currentYear);
-  return born != 0 ? born : shownYear(person.secondDate(), currentYear);
-}
-
 bool bornWithin(const Database& database, int rin, int years, int currentYear) {
   if (rin <= 0) return false;
   const int born = bornYear(readIndividual(database.individuals(), rin + 1.0), currentYear);
@@ -79,6 +69,16 @@ void keepPrivate(PersonTexts& person) {
 }
 
 }  // namespace
+
+int shownYear(const DateBytes& date, int currentYear) {
+  const int year = decodePackedDate(date).year;
+  return year > 0 && year <= currentYear ? year : 0;
+}
+
+int bornYear(const IndividualRecord& person, int currentYear) {
+  const int born = shownYear(person.birthDate(), currentYear);
+  return born != 0 ? born : shownYear(person.secondDate(), currentYear);
+}
 
 bool isLiving(const Database& database, const IndividualRecord& person, int rin, int currentYear) {
   if (shownYear(person.deathDate(), currentYear) != 0) return false;

@@ -34,6 +34,12 @@ PersonTexts readPerson(Session& session, const Database& database, double rin);
 // date text, no other date or place, and no dates in the record.
 void readPersonInto(Session& session, const Database& database, double rin, PersonTexts& person);
 
+// The year of a date as the charts show it: 0 for none, and for one after the
+// current year.
+int shownYear(const DateBytes& date, int currentYear);
+// The year of birth shown, else of christening.
+int bornYear(const IndividualRecord& person, int currentYear);
+
 // A person with no death date whose birth (or else christening) year is less than
 // 100 years before the current year, or who has no such date and a spouse or child
 // born (or christened) less than 80 years before. Dates after the current year are

@@ -14,7 +14,6 @@
 #include "charts/relationship_words.h"
 #include "charts/text_wrap.h"
 #include "index/ancestry_walk.h"
-#include "paf/packed_date.h"
 #include "paf/paf_records.h"
 #include "select/selection_form.h"
 
@@ -98,8 +97,8 @@ std::string_view withoutSeparator(std::string_view fragment) {
 }
 
 std::string yearOf(const DateBytes& date, int lastYearShown) {
-  const int year = decodePackedDate(date).year;
-  return year > 0 && year <= lastYearShown ? std::to_string(year) : "";
+  const int year = shownYear(date, lastYearShown);
+  return year != 0 ? std::to_string(year) : "";
 }
 
 class Persons {
